@@ -1,7 +1,5 @@
 #include "dialogs/param_form.h"
 
-#include <stdexcept>
-
 #include "dialogs/messages.h"
 #include "dialogs/pointer.h"
 #include "ini/ini_file.h"
@@ -148,11 +146,9 @@ void TFormParam::RadioButtonClick(forms::Control& sender) {
 
 void TFormParam::ButtonOkClick(forms::Control&) {
   set_hint(PanelMacroSample.text());
-  auto settings = ini::IniFile::load(*input_.files, input_.IniPath);
+  auto settings = LoadSettingsFileForSave(*input_.files, input_.IniPath);
   settings.write_string(input_.IniSection, "Kind", std::to_string(GroupBox.tag));
-  if (!settings.save(*input_.files, input_.IniPath)) {
-    throw std::runtime_error(CannotCreateFileMessage(input_.IniPath));
-  }
+  SaveSettingsFile(settings, *input_.files, input_.IniPath);
 }
 
 void TFormParam::FormActivate() { SnapPointerToCentreOf(ButtonOk); }

@@ -22,16 +22,27 @@ class RandomAccessFile {
   virtual std::optional<std::uint64_t> size() = 0;
 };
 
+// What a whole-file read found. Only a file that is not there reads as nothing: any other
+// failure must stop a caller that would write the file back.
+enum class ReadStatus { Read, Missing, Unreadable, TooLarge };
+
+struct WholeFile {
+  ReadStatus status = ReadStatus::Missing;
+  std::string contents;  // the file's bytes when `status` is Read
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens an existing file for reading and admits no other opener while it is open
   // (Windows share mode 0). `path` is Shift-JIS. nullptr when it cannot be opened.
   virtual std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) = 0;
-  // The whole file; nullopt when it is missing or cannot be read.
-  virtual std::optional<std::string> read_whole_file(std::string_view path) = 0;
-  // Writes `contents` to a temporary file beside `path`, flushes it and then puts it in place
-  // of `path`, so the old file stays whole when anything fails. False on failure.
+  // The whole disk file, shared with other readers and writers. Missing only when the file or
+  // its folder is not there; TooLarge, without reading, when it holds more than `max_size`.
+  virtual WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) = 0;
+  // Writes `contents` to a new temporary file of its own beside the file that `path` leads to
+  // (through links), flushes it and moves it in place with the old file's attributes, so the
+  // old file stays whole when anything fails. A read-only file is refused. False on failure.
   virtual bool replace_file(std::string_view path, std::string_view contents) = 0;
 };
 

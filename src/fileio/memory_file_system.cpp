@@ -45,6 +45,11 @@ void MemoryFileSystem::set_held(std::string_view path, bool held) {
   if (it != files_.end()) it->second.held = held;
 }
 
+void MemoryFileSystem::set_read_only(std::string_view path, bool read_only) {
+  const auto it = files_.find(path);
+  if (it != files_.end()) it->second.read_only = read_only;
+}
+
 const std::string* MemoryFileSystem::contents(std::string_view path) const {
   const auto it = files_.find(path);
   return it == files_.end() ? nullptr : &it->second.contents;
@@ -57,17 +62,19 @@ std::unique_ptr<RandomAccessFile> MemoryFileSystem::open_exclusive_read(std::str
   return std::make_unique<File>(*this, it->second);
 }
 
-std::optional<std::string> MemoryFileSystem::read_whole_file(std::string_view path) {
+WholeFile MemoryFileSystem::read_whole_file(std::string_view path, std::uint64_t max_size) {
   ++whole_file_reads_;
   const auto it = files_.find(path);
-  if (it == files_.end() || it->second.held) return std::nullopt;
-  return it->second.contents;
+  if (it == files_.end()) return {ReadStatus::Missing, {}};
+  if (it->second.held) return {ReadStatus::Unreadable, {}};
+  if (it->second.contents.size() > max_size) return {ReadStatus::TooLarge, {}};
+  return {ReadStatus::Read, it->second.contents};
 }
 
 bool MemoryFileSystem::replace_file(std::string_view path, std::string_view contents) {
   if (fail_writes_) return false;
   const auto it = files_.find(path);
-  if (it != files_.end() && it->second.held) return false;
+  if (it != files_.end() && (it->second.held || it->second.read_only)) return false;
   files_[std::string(path)].contents = std::string(contents);
   return true;
 }

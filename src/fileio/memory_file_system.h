@@ -13,6 +13,7 @@ class MemoryFileSystem final : public FileSystem {
   void add(std::string path, std::string contents);
   void remove(std::string_view path);
   void set_held(std::string_view path, bool held);
+  void set_read_only(std::string_view path, bool read_only);
   void set_fail_writes(bool fail) { fail_writes_ = fail; }
   const std::string* contents(std::string_view path) const;
 
@@ -22,7 +23,7 @@ class MemoryFileSystem final : public FileSystem {
   std::uint64_t bytes_read() const { return bytes_read_; }
 
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override;
-  std::optional<std::string> read_whole_file(std::string_view path) override;
+  WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) override;
   bool replace_file(std::string_view path, std::string_view contents) override;
 
  private:
@@ -30,6 +31,7 @@ class MemoryFileSystem final : public FileSystem {
   struct Entry {
     std::string contents;
     bool held = false;
+    bool read_only = false;
   };
   std::map<std::string, Entry, std::less<>> files_;
   bool fail_writes_ = false;

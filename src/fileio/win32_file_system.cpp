@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "fileio/file_system.h"
@@ -46,6 +49,59 @@ class Win32File final : public RandomAccessFile {
   std::optional<std::uint64_t> size_;
 };
 
+// Attributes a replaced file keeps; the read-only one refuses the save instead.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Reads a disk file to its end, refusing more than `max_size` bytes; a device is not a file.
+WholeFile read_open_file(HANDLE handle, Win32File& file, std::uint64_t max_size) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return {ReadStatus::Unreadable, {}};
+  const auto size = file.size();
+  if (!size) return {ReadStatus::Unreadable, {}};
+  if (*size > max_size) return {ReadStatus::TooLarge, {}};
+  WholeFile whole{ReadStatus::Read, std::string(static_cast<std::size_t>(*size), '\0')};
+  if (file.read_at(0, whole.contents.data(), whole.contents.size()) != whole.contents.size()) {
+    return {ReadStatus::Unreadable, {}};
+  }
+  return whole;
+}
+
+// The path of the file that `path` leads to through symbolic links and junctions, so a save
+// replaces the target and keeps the link; `path` itself when it cannot be followed.
+std::wstring final_path(const std::wstring& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return path;
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                           VOLUME_NAME_DOS);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                       VOLUME_NAME_DOS);
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= final.size()) return path;
+  final.resize(length);
+  return final;
+}
+
+// Creates a new file beside `target` under a name of its own (a random part, never an existing
+// file), so nothing but what the save created is ever written, moved or deleted.
+HANDLE create_temp_beside(const std::wstring& target, DWORD attributes, std::wstring& temp) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    wchar_t part[16];
+    std::swprintf(part, std::size(part), L".%08x.tmp", static_cast<unsigned>(random()));
+    temp = target + part;
+    const HANDLE handle = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
@@ -58,27 +114,37 @@ class Win32FileSystem final : public FileSystem {
     return std::make_unique<Win32File>(handle);
   }
 
-  std::optional<std::string> read_whole_file(std::string_view path) override {
+  WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) override {
     const auto wide = text::sjis_to_wide_exact(path);
-    if (!wide || wide->empty()) return std::nullopt;
+    if (!wide || wide->empty()) return {ReadStatus::Unreadable, {}};
     const HANDLE handle =
         CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (handle == INVALID_HANDLE_VALUE) {
+      // Only absence reads as nothing: a file held by another program is there all the same.
+      const DWORD error = GetLastError();
+      return {error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                  ? ReadStatus::Missing
+                  : ReadStatus::Unreadable,
+              {}};
+    }
     Win32File file(handle);
-    const auto size = file.size();
-    if (!size) return std::nullopt;
-    std::string contents(static_cast<std::size_t>(*size), '\0');
-    contents.resize(file.read_at(0, contents.data(), contents.size()));
-    return contents;
+    return read_open_file(handle, file, max_size);
   }
 
   bool replace_file(std::string_view path, std::string_view contents) override {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide || wide->empty()) return false;
-    const std::wstring temp = *wide + L".tmp~";
-    const HANDLE handle = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring target = final_path(*wide);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (existed && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+      return false;
+    }
+    const DWORD kept = existed ? attributes & kKeptAttributes : 0;
+
+    std::wstring temp;
+    const HANDLE handle = create_temp_beside(target, kept, temp);
     if (handle == INVALID_HANDLE_VALUE) return false;
     bool written = true;
     std::size_t done = 0;
@@ -89,13 +155,14 @@ class Win32FileSystem final : public FileSystem {
       written = WriteFile(handle, contents.data() + done, chunk, &put, nullptr) && put == chunk;
       done += put;
     }
-    written = written && FlushFileBuffers(handle);
-    CloseHandle(handle);
-    if (!written || !MoveFileExW(temp.c_str(), wide->c_str(),
+    written = FlushFileBuffers(handle) && written;
+    written = CloseHandle(handle) && written;
+    if (!written || !MoveFileExW(temp.c_str(), target.c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      DeleteFileW(temp.c_str());
+      DeleteFileW(temp.c_str());  // ours: created new above
       return false;
     }
+    if (kept) SetFileAttributesW(target.c_str(), kept);
     return true;
   }
 };

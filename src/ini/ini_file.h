@@ -1,7 +1,9 @@
 #pragma once
 
 // Our INI object: reads the whole file once, keeps every section, key, comment and blank line
-// in order, and writes the whole file back at once.
+// in order, and writes the whole file back at once: each line it did not change as the bytes
+// it read, with its own line end, in the file's encoding (bytes, UTF-8 or UTF-16 with a
+// byte-order mark, which is kept).
 
 #include <cstdint>
 #include <memory>
@@ -25,9 +27,17 @@ class IniFile {
   IniFile(IniFile&&) noexcept;
   IniFile& operator=(IniFile&&) noexcept;
 
+  // Larger settings files are not read: loading gives the defaults, a save is refused.
+  static constexpr std::uint64_t kMaxFileSize = 64u << 20;
+
   static IniFile parse(std::string_view contents);
-  // A missing or unreadable file reads as empty.
+  // For reading settings: a file that is missing, unreadable or too large reads as empty.
   static IniFile load(fileio::FileSystem& files, std::string_view path);
+  // For a save: the file as it is, or empty when it does not exist; nullopt, with the reason
+  // in `status`, when it exists but cannot be read whole, so that a save never replaces a file
+  // it has not read.
+  static std::optional<IniFile> load_for_update(fileio::FileSystem& files, std::string_view path,
+                                                fileio::ReadStatus& status);
 
   // Section and key names match without regard to ASCII letter case (Shift-JIS aware).
   std::optional<std::string> find(std::string_view section, std::string_view key) const;
@@ -41,8 +51,11 @@ class IniFile {
   void write_string(std::string_view section, std::string_view key, std::string_view value);
   void delete_key(std::string_view section, std::string_view key);
 
-  // The whole file, lines ending in CR LF.
-  std::string serialize() const;
+  // The whole file; lines of ours end as the file's first line does (CR LF if it has none),
+  // and a file without a final line end stays without. nullopt when the file cannot be
+  // written back exactly: UTF-16 of an odd number of bytes, or a text of ours that is not
+  // valid Shift-JIS in a UTF-16 file.
+  std::optional<std::string> serialize() const;
   // Replaces the file atomically; false when it cannot be written (the old file stays whole).
   bool save(fileio::FileSystem& files, std::string_view path) const;
 

@@ -144,6 +144,23 @@ TEST_F(ParamFormTest, AFailedWriteShowsTheErrorAndStillEndsWithOk) {
   EXPECT_EQ(*files_.contents(kIni), "[mac_Tunlex]\r\nKind=3\r\n");
 }
 
+// A file that is there but cannot be read (held by a sync tool, say) is not replaced by the
+// one key the dialog holds.
+TEST_F(ParamFormTest, OkOnAFileThatCannotBeReadShowsTheErrorAndKeepsIt) {
+  const std::string before = "[Host]\r\nWindow=1\r\n[mac_Tunlex]\r\nKind=3\r\n";
+  store(before);
+  const auto form = create();
+  files_.set_held(kIni, true);
+  form->click(form->ButtonOk);
+  files_.set_held(kIni, false);
+  EXPECT_EQ(form->modal_result, forms::kModalOk);
+  // "ファイル C:\host\host.ini を開けません"
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{"\x83\x74\x83\x40\x83\x43\x83\x8b C:\\host\\host.ini "
+                                      "\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1"}));
+  EXPECT_EQ(*files_.contents(kIni), before);
+}
+
 TEST_F(ParamFormTest, HelpGoesToContext301) {
   std::vector<int> contexts;
   forms::set_help_function([&](int context) { contexts.push_back(context); });

@@ -187,5 +187,47 @@ TEST_F(SetupFormTest, AFailedWriteShowsTheErrorKeepsTheFileAndStillTakesTheSetti
   EXPECT_EQ(settings_.DefaultItems, (std::vector<TDefaultItem>{Field(1), Field(2)}));
 }
 
+// The file shared with the host is replaced only after it was read whole: one held by another
+// program, one too large to read or one marked read-only shows the error and stays as it was.
+TEST_F(SetupFormTest, AFileThatCannotBeReadOrWrittenIsLeftAsItWas) {
+  const std::string before = "[Host]\r\nWindow=1\r\n[mac_Tunlex]\r\nDefault=1\r\nDefault0=1\r\n";
+  // "ファイル C:\host\host.ini " and what follows it.
+  const std::string file = "\x83\x74\x83\x40\x83\x43\x83\x8b C:\\host\\host.ini ";
+  const std::string cannot_open = "\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1";
+  const std::string too_large =
+      "\x82\xcd 64 MB \x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf"
+      "\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+  const std::string cannot_create =
+      "\x82\xf0\x8d\xec\x90\xac\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+  const std::string huge = before + std::string(ini::IniFile::kMaxFileSize, ';');
+  struct Case {
+    const char* what;
+    const std::string& contents;
+    bool held, read_only;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"held without sharing", before, true, false, cannot_open},
+      {"larger than the bound", huge, false, false, too_large},
+      {"read-only", before, false, true, cannot_create},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    store(c.contents);
+    files_.set_read_only(kIni, c.read_only);
+    open();
+    files_.set_held(kIni, c.held);
+    add_field(kTitle);
+    press_ok();
+    files_.set_held(kIni, false);
+    EXPECT_EQ(form().modal_result, forms::kModalOk) << c.what;
+    EXPECT_EQ(errors_, (std::vector<std::string>{file + c.message})) << c.what;
+    EXPECT_TRUE(stored() == c.contents) << c.what;
+    // The settings in memory take the dialog's values all the same.
+    ASSERT_FALSE(settings_.DefaultItems.empty()) << c.what;
+    EXPECT_EQ(settings_.DefaultItems.back(), Field(2)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace dialogs

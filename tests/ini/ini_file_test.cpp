@@ -12,6 +12,7 @@
 namespace {
 
 using ini::IniFile;
+using namespace std::string_view_literals;
 
 // The lines joined with CR LF, each ended by one: the form that serialize() writes.
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -20,32 +21,67 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-TEST(IniFileParse, SerializeOfUnmodifiedParseGivesTheSameLines) {
+TEST(IniFileParse, UnmodifiedFileIsWrittenBackByteForByte) {
+  const std::string_view cases[] = {
+      "",
+      "[S]\r\nA=1\r\n",
+      "[S]\nA=1\n",
+      "[S]\rA=1\r",
+      "[S]\r\nA=1",
+      "[S]\nA=1\r\nB=2\rC=3",
+      "\r\n[S]\r\n\r\n\r\nA=1\r\n\r\n",
+      "  [ S ]  \r\n  A  =  1  \r\n\t\r\n",
+      "; head\r\nbefore=section\r\n[S]\r\n;A=1\r\n  ; indented\r\nno equals sign\r\n[unclosed\r\n",
+      "[S]\r\nA=1\r\nA=2\r\n[s]\r\nA=3\r\n",
+      "[\x83\x41]\r\n\x95\x5C=\x83\x5C\r\n",
+      "\xEF\xBB\xBF[S]\r\nA=1\r\n",
+      "\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\x42\x30\r\0\n\0"sv,
+      "\xFE\xFF\0[\0S\0]\0\n\0A\0=\x30\x42"sv,
+  };
+  for (const std::string_view input : cases) {
+    EXPECT_EQ(IniFile::parse(input).serialize(), input) << ::testing::PrintToString(input);
+  }
+}
+
+TEST(IniFileParse, EveryKindOfLineEndEndsALine) {
   struct Case {
     const char* what;
     std::string_view input;
-    std::string expected;
   };
   const Case cases[] = {
-      {"empty file", "", ""},
-      {"CR LF kept", "[S]\r\nA=1\r\n", Lines({"[S]", "A=1"})},
-      {"LF becomes CR LF", "[S]\nA=1\n", Lines({"[S]", "A=1"})},
-      {"last line without newline gets one", "[S]\r\nA=1", Lines({"[S]", "A=1"})},
-      {"lone CR at the very end is a line end", "[S]\r\nA=1\r", Lines({"[S]", "A=1"})},
-      {"blank lines kept", "\r\n[S]\r\n\r\n\r\nA=1\r\n\r\n", Lines({"", "[S]", "", "", "A=1", ""})},
-      {"lines keep their blanks", "  [ S ]  \r\n  A  =  1  \r\n\t\r\n",
-       Lines({"  [ S ]  ", "  A  =  1  ", "\t"})},
-      {"comments and odd lines kept",
-       "; head\r\nbefore=section\r\n[S]\r\n;A=1\r\n  ; indented\r\nno equals sign\r\n[unclosed\r\n",
-       Lines({"; head", "before=section", "[S]", ";A=1", "  ; indented", "no equals sign",
-              "[unclosed"})},
-      {"duplicate sections and keys kept", "[S]\r\nA=1\r\nA=2\r\n[s]\r\nA=3\r\n",
-       Lines({"[S]", "A=1", "A=2", "[s]", "A=3"})},
-      {"Shift-JIS bytes kept", "[\x83\x41]\r\n\x95\x5C=\x83\x5C\r\n",
-       Lines({"[\x83\x41]", "\x95\x5C=\x83\x5C"})},
+      {"CR LF", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n"},
+      {"LF", "[S]\nA=1\n[T]\nB=2\n"},
+      {"CR alone", "[S]\rA=1\r[T]\rB=2\r"},
+      {"mixed, no final end", "[S]\rA=1\n[T]\r\nB=2"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IniFile::parse(c.input).serialize(), c.expected) << c.what;
+    const IniFile file = IniFile::parse(c.input);
+    EXPECT_EQ(file.find("S", "A"), "1") << c.what;
+    EXPECT_EQ(file.find("T", "B"), "2") << c.what;
+  }
+}
+
+// Lines the save does not change keep their own line end; lines of ours take the file's first
+// one; a file without a final line end stays without.
+TEST(IniFileWrite, LineEndsOfTheFileAreKept) {
+  struct Case {
+    const char* what;
+    std::string_view input;
+    std::string_view expected;
+  };
+  const Case cases[] = {
+      {"LF file", "[H]\nK=1\n[S]\nA=1\n", "[H]\nK=1\n[S]\nA=2\nNew=x\n"},
+      {"CR file", "[H]\rK=1\r[S]\rA=1\r", "[H]\rK=1\r[S]\rA=2\rNew=x\r"},
+      {"mixed keeps each", "[H]\nK=1\r\n[S]\rA=1\r\n", "[H]\nK=1\r\n[S]\rA=2\r\nNew=x\n"},
+      {"no final end, rewritten last", "[S]\nA=1", "[S]\nA=2\nNew=x"},
+      {"no final end, section appended", "[H]\nK=1", "[H]\nK=1\n\n[S]\nA=2\nNew=x"},
+      {"no line end at all", "[S]", "[S]\r\nA=2\r\nNew=x"},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::parse(c.input);
+    file.write_string("S", "A", "2");
+    file.write_string("S", "New", "x");
+    EXPECT_EQ(file.serialize(), c.expected) << c.what;
   }
 }
 
@@ -190,8 +226,8 @@ TEST(IniFileWrite, MissingSectionIsAppendedAtTheEnd) {
       {"empty file", "", Lines({"[New]", "Key=v"})},
       {"blank line added", "[S]\r\nA=1\r\n", Lines({"[S]", "A=1", "", "[New]", "Key=v"})},
       {"no second blank line", "[S]\r\nA=1\r\n\r\n", Lines({"[S]", "A=1", "", "[New]", "Key=v"})},
-      {"after a keyless section", "[S]", Lines({"[S]", "", "[New]", "Key=v"})},
-      {"after lines before any section", "; only a comment",
+      {"after a keyless section", "[S]\r\n", Lines({"[S]", "", "[New]", "Key=v"})},
+      {"after lines before any section", "; only a comment\r\n",
        Lines({"; only a comment", "", "[New]", "Key=v"})},
   };
   for (const Case& c : cases) {
@@ -252,7 +288,7 @@ TEST(IniFileDelete, NewKeyAfterDeletingTheLastKeyGoesAfterTheKeyBeforeIt) {
 
 TEST(IniFileStorage, SaveWritesTheWholeFileAndLoadReadsItBack) {
   fileio::MemoryFileSystem files;
-  files.add("host.ini", "[Host]\nKeep=1\n; comment\n[S]\nA=1\n");
+  files.add("host.ini", "[Host]\r\nKeep=1\r\n; comment\r\n[S]\r\nA=1\r\n");
   IniFile file = IniFile::load(files, "host.ini");
   file.write_string("S", "A", "2");
   ASSERT_TRUE(file.save(files, "host.ini"));
@@ -279,6 +315,111 @@ TEST(IniFileStorage, MissingOrUnreadableFileLoadsEmpty) {
   const IniFile held = IniFile::load(files, "held.ini");
   EXPECT_EQ(held.find("S", "A"), std::nullopt);
   EXPECT_EQ(held.serialize(), "");
+}
+
+// Only absence reads as an empty file for a save; anything else that keeps the file from
+// being read whole stops the save before it could replace what it did not read.
+TEST(IniFileStorage, LoadForUpdateRefusesAFileItCannotReadWhole) {
+  fileio::MemoryFileSystem files;
+  files.add("held.ini", "[Host]\r\nKeep=1\r\n");
+  files.set_held("held.ini", true);
+  files.add("huge.ini", std::string(IniFile::kMaxFileSize + 1, ';'));
+  files.add("limit.ini", std::string(IniFile::kMaxFileSize, ';'));
+  struct Case {
+    const char* path;
+    fileio::ReadStatus status;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"missing.ini", fileio::ReadStatus::Missing, true},
+      {"held.ini", fileio::ReadStatus::Unreadable, false},
+      {"huge.ini", fileio::ReadStatus::TooLarge, false},
+      {"limit.ini", fileio::ReadStatus::Read, true},
+  };
+  for (const Case& c : cases) {
+    fileio::ReadStatus status{};
+    const auto file = IniFile::load_for_update(files, c.path, status);
+    EXPECT_EQ(status, c.status) << c.path;
+    EXPECT_EQ(file.has_value(), c.loaded) << c.path;
+    // For reading the settings, every failure gives the defaults.
+    EXPECT_EQ(IniFile::load(files, c.path).find("Host", "Keep"), std::nullopt) << c.path;
+  }
+}
+
+// The name lies between the first "[" and the line's last "]": a character whose second byte
+// is 0x5D belongs to it.
+TEST(IniFileRead, SectionNameRunsToTheLastClosingBracket) {
+  struct Case {
+    const char* what;
+    std::string_view line;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {"zo at the end", "[\x83\x5D]", "\x83\x5D"},
+      {"ten in the middle",
+       "[a\x93\x5D"
+       "b]",
+       "a\x93\x5D"
+       "b"},
+      {"bracket inside", "[a]b]", "a]b"},
+      {"text after the name", "[S] ; note", "S"},
+      {"blanks around", "  [ \x95\x5D ]  ", "\x95\x5D"},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::parse(std::string(c.line) + "\r\nKey=1\r\n");
+    EXPECT_EQ(file.find(c.name, "Key"), "1") << c.what;
+    file.write_string(c.name, "Key", "2");
+    EXPECT_EQ(file.serialize(), std::string(c.line) + "\r\nKey=2\r\n") << c.what;
+  }
+  // A trail byte 0x5D alone does not close a section line.
+  EXPECT_EQ(IniFile::parse("[\x83\x5D\r\nKey=1\r\n").find("\x83", "Key"), std::nullopt);
+}
+
+// A UTF-8 byte-order mark is not part of the first line, and is kept.
+TEST(IniFileRead, Utf8ByteOrderMarkIsKeptApart) {
+  IniFile file = IniFile::parse("\xEF\xBB\xBF[S]\r\nA=1\r\n");
+  EXPECT_EQ(file.find("S", "A"), "1");
+  file.write_string("S", "A", "2");
+  EXPECT_EQ(file.serialize(), "\xEF\xBB\xBF[S]\r\nA=2\r\n");
+}
+
+// The Windows profile functions read and keep UTF-16 files with a byte-order mark: so do we,
+// reading them as Shift-JIS and writing lines of ours back in UTF-16.
+TEST(IniFileWrite, Utf16FileStaysUtf16) {
+  // "[Host]" "Name=あ" (U+3042, 0x82 0xA0 in Shift-JIS) "[S]" "A=1", little-endian, CR LF.
+  const std::string le(
+      "\xFF\xFE[\0H\0o\0s\0t\0]\0\r\0\n\0N\0a\0m\0e\0=\0\x42\x30\r\0\n\0"
+      "[\0S\0]\0\r\0\n\0A\0=\0\x31\0\r\0\n\0"sv);
+  IniFile file = IniFile::parse(le);
+  EXPECT_EQ(file.find("Host", "Name"), "\x82\xA0");
+  EXPECT_EQ(file.find("S", "A"), "1");
+  file.write_string("S", "A", "\x82\xA0");
+  file.write_string("New", "K", "v");
+  EXPECT_EQ(file.serialize(),
+            std::string("\xFF\xFE[\0H\0o\0s\0t\0]\0\r\0\n\0N\0a\0m\0e\0=\0\x42\x30\r\0\n\0"
+                        "[\0S\0]\0\r\0\n\0A\0=\0\x42\x30\r\0\n\0\r\0\n\0"
+                        "[\0N\0e\0w\0]\0\r\0\n\0K\0=\0v\0\r\0\n\0"sv));
+
+  // Big-endian, LF.
+  IniFile big = IniFile::parse(std::string("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0\x31\0\n"sv));
+  EXPECT_EQ(big.find("S", "A"), "1");
+  big.write_string("S", "A", "2");
+  EXPECT_EQ(big.serialize(), std::string("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0\x32\0\n"sv));
+}
+
+// What cannot be written back exactly is not written at all.
+TEST(IniFileWrite, Utf16FileThatCannotBeKeptIsNotSerialized) {
+  IniFile odd = IniFile::parse(std::string("\xFF\xFE[\0S\0]\0\r\0\n\0A\0=\0\x31\0\x0A"sv));
+  EXPECT_EQ(odd.find("S", "A"), "1");
+  odd.write_string("S", "A", "2");
+  EXPECT_EQ(odd.serialize(), std::nullopt);
+  fileio::MemoryFileSystem files;
+  EXPECT_FALSE(odd.save(files, "odd.ini"));
+  EXPECT_EQ(files.contents("odd.ini"), nullptr);
+
+  IniFile utf16 = IniFile::parse(std::string("\xFF\xFE[\0S\0]\0"sv));
+  utf16.write_string("S", "A", "\x82");  // a lone lead byte has no UTF-16 form
+  EXPECT_EQ(utf16.serialize(), std::nullopt);
 }
 
 TEST(IniFileScale, SectionOfOneHundredThousandKeysLoadsAndRewrites) {

@@ -1,0 +1,38 @@
+#pragma once
+
+// How a settings file spells its lines: bytes (Shift-JIS in practice), bytes after a UTF-8
+// byte-order mark, or UTF-16 with a byte-order mark, as the Windows profile functions keep it.
+// The INI object works on Shift-JIS text and writes back each line it did not change as the
+// very bytes it read.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ini {
+
+enum class Encoding { Bytes, Utf8Bom, Utf16Le, Utf16Be };
+
+Encoding DetectEncoding(std::string_view contents);
+std::string_view ByteOrderMark(Encoding encoding);
+
+struct RawLine {
+  std::string_view text;  // the line's bytes without its line end
+  std::string_view end;   // CR LF, LF or CR as read; empty for a last line without one
+};
+
+// Takes the next line off the front of `rest` (which must not be empty). CR LF, LF and CR
+// alone each end a line; in UTF-16, as code units. A stray odd byte at the end of UTF-16 text
+// stays in the last line.
+RawLine TakeLine(std::string_view& rest, Encoding encoding);
+
+// The line's text as Shift-JIS: the bytes themselves, or UTF-16 converted ("?" for what code
+// page 932 lacks).
+std::string DecodeLine(std::string_view raw, Encoding encoding);
+// Shift-JIS text in the file's encoding; nullopt when it cannot be spelled there exactly.
+std::optional<std::string> EncodeLine(std::string_view sjis, Encoding encoding);
+
+// Whether UTF-16 text of this many bytes, after its mark, is whole code units.
+bool IsWholeUtf16(std::string_view body, Encoding encoding);
+
+}  // namespace ini
