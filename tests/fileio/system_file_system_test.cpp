@@ -3,7 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "fileio/file_system.h"
 
@@ -57,6 +65,160 @@ TEST_F(SystemFileTest, EveryPieceReadsTheFilesBytes) {
           << "file of " << size << ", " << piece.size << " at " << piece.offset;
     }
   }
+}
+
+// A folder of its own per test, for the whole-file reads and the replacing of settings files.
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::error_code ignored;
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::remove_all(folder);
+  }
+  std::string at(const std::string& name) const { return (folder / name).string(); }
+  static void put(const std::string& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary)
+        .write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  }
+  static std::string get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      found.insert(entry.path().filename().string());
+    }
+    return found;
+  }
+
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("tunlex-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+};
+
+// Only absence reads as nothing; what is there but cannot be read whole says so.
+TEST_F(SettingsFileTest, WholeFileReadTellsMissingFromUnreadable) {
+  put(at("host.ini"), "[S]\r\nA=1\r\n");
+  std::filesystem::create_directory(folder / "sub");
+  struct Case {
+    std::string path;
+    std::uint64_t max_size;
+    ReadStatus status;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {at("host.ini"), 64, ReadStatus::Read, "[S]\r\nA=1\r\n"},
+      {at("host.ini"), 10, ReadStatus::Read, "[S]\r\nA=1\r\n"},
+      {at("host.ini"), 9, ReadStatus::TooLarge, ""},
+      {at("missing.ini"), 64, ReadStatus::Missing, ""},
+      {at("no-folder") + "/host.ini", 64, ReadStatus::Missing, ""},
+      {at("sub"), 64, ReadStatus::Unreadable, ""},
+  };
+  for (const Case& c : cases) {
+    const WholeFile read = system_file_system().read_whole_file(c.path, c.max_size);
+    EXPECT_EQ(read.status, c.status) << c.path << " " << c.max_size;
+    EXPECT_EQ(read.contents, c.contents) << c.path << " " << c.max_size;
+  }
+}
+
+#ifdef _WIN32
+TEST_F(SettingsFileTest, FileHeldWithoutSharingIsUnreadableNotMissing) {
+  put(at("host.ini"), "[S]\r\nA=1\r\n");
+  const HANDLE holder =
+      CreateFileA(at("host.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const WholeFile read = system_file_system().read_whole_file(at("host.ini"), 64);
+  CloseHandle(holder);
+  EXPECT_EQ(read.status, ReadStatus::Unreadable);
+}
+#else
+// A FIFO would block an ordinary open for ever.
+TEST_F(SettingsFileTest, FifoIsUnreadableAndDoesNotBlock) {
+  ASSERT_EQ(::mkfifo(at("fifo.ini").c_str(), 0600), 0);
+  EXPECT_EQ(system_file_system().read_whole_file(at("fifo.ini"), 64).status,
+            ReadStatus::Unreadable);
+}
+#endif
+
+// The save writes a new file of its own and moves only that: a user's files beside the
+// settings file, whatever their names, are never written, moved or deleted.
+TEST_F(SettingsFileTest, ReplaceTouchesNoFileButItsOwn) {
+  put(at("host.ini"), "old");
+  put(at("host.ini.tmp~"), "the user's");
+  put(at("host.ini.tmp"), "the user's too");
+  ASSERT_TRUE(system_file_system().replace_file(at("host.ini"), "new"));
+  EXPECT_EQ(get(at("host.ini")), "new");
+  EXPECT_EQ(get(at("host.ini.tmp~")), "the user's");
+  EXPECT_EQ(get(at("host.ini.tmp")), "the user's too");
+  EXPECT_EQ(names(), (std::set<std::string>{"host.ini", "host.ini.tmp", "host.ini.tmp~"}));
+  // A file that does not exist yet is created.
+  ASSERT_TRUE(system_file_system().replace_file(at("new.ini"), "made"));
+  EXPECT_EQ(get(at("new.ini")), "made");
+}
+
+TEST_F(SettingsFileTest, ReadOnlyFileIsRefusedAndKept) {
+  put(at("host.ini"), "old");
+  std::filesystem::permissions(at("host.ini"),
+                               std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_FALSE(system_file_system().replace_file(at("host.ini"), "new"));
+  EXPECT_EQ(get(at("host.ini")), "old");
+  EXPECT_EQ(names(), std::set<std::string>{"host.ini"});
+  EXPECT_EQ(
+      std::filesystem::status(at("host.ini")).permissions() & std::filesystem::perms::owner_write,
+      std::filesystem::perms::none);
+}
+
+TEST_F(SettingsFileTest, ReplacedFileKeepsItsAttributes) {
+  put(at("host.ini"), "old");
+#ifdef _WIN32
+  const std::wstring wide = std::filesystem::path(at("host.ini")).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_TRUE(system_file_system().replace_file(at("host.ini"), "new"));
+  EXPECT_EQ(GetFileAttributesW(wide.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+            DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+#else
+  ASSERT_EQ(::chmod(at("host.ini").c_str(), 0640), 0);
+  ASSERT_TRUE(system_file_system().replace_file(at("host.ini"), "new"));
+  struct stat st {};
+  ASSERT_EQ(::stat(at("host.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
+  EXPECT_EQ(get(at("host.ini")), "new");
+}
+
+// A settings file reached through a symbolic link is replaced where it lies; the link stays.
+TEST_F(SettingsFileTest, LinkedFileIsReplacedAtItsTarget) {
+  std::filesystem::create_directory(folder / "real");
+  put(at("real/host.ini"), "old");
+#ifdef _WIN32
+  // Wine reports success and makes no link.
+  const std::wstring link = (folder / "link.ini").wstring();
+  if (!CreateSymbolicLinkW(link.c_str(), L"real\\host.ini", 0) ||
+      GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no symbolic links can be made here";
+  }
+  const auto is_link = [&] {
+    return (GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  };
+#else
+  std::filesystem::create_symlink("real/host.ini", folder / "link.ini");
+  const auto is_link = [&] { return std::filesystem::is_symlink(folder / "link.ini"); };
+#endif
+  ASSERT_TRUE(system_file_system().replace_file(at("link.ini"), "new"));
+  EXPECT_TRUE(is_link());
+  EXPECT_EQ(get(at("real/host.ini")), "new");
+  EXPECT_EQ(names(), (std::set<std::string>{"link.ini", "real"}));
 }
 
 }  // namespace

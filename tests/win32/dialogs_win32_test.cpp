@@ -13,10 +13,12 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/mac_plugin_abi.h"
@@ -454,6 +456,22 @@ class SetupTest : public DialogsTest {
     SetWindowTextW(joint, L"結合");
   }
   const std::string joint_label = sjis(L"結合");
+
+  // Presses OK, expects the error box with `message` (after the path), closes it.
+  void press_ok_expecting_error(const std::wstring& message) {
+    const auto call = setup();
+    const HWND dialog = call->window();
+    ASSERT_NE(dialog, nullptr);
+    edit(dialog);
+    PostMessageW(window_with_text(dialog, L"OK"), BM_CLICK, 0, 0);
+    const HWND error = call->window(std::wstring(L"エラー"));
+    ASSERT_NE(error, nullptr) << "dialog ended: " << call->ended(0) << "\n" << read_file(ini);
+    std::wstring shown;
+    for (const HWND child : descendants(error)) shown += text_of(child) + L"\n";
+    EXPECT_NE(shown.find(L"ファイル " + ini + L" " + message), std::wstring::npos) << sjis(shown);
+    click(error, L"OK");
+    ASSERT_TRUE(call->ended());
+  }
 };
 
 TEST_F(SetupTest, OkSavesEveryChangeAndTheNextReadUsesIt) {
@@ -505,28 +523,47 @@ TEST_F(SetupTest, CancelChangesNothing) {
 
 TEST_F(SetupTest, ReadOnlyFileShowsTheErrorAndLosesNothing) {
   ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
-  // Wine replaces a read-only file as if it were not: a reader that shares no deletion holds it
-  // in place, as the attribute alone does on Windows.
-  const HANDLE reader =
-      CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  {
-    const auto call = setup();
-    const HWND dialog = call->window();
-    ASSERT_NE(dialog, nullptr);
-    edit(dialog);
-    PostMessageW(window_with_text(dialog, L"OK"), BM_CLICK, 0, 0);
-    const HWND error = call->window(std::wstring(L"エラー"));
-    ASSERT_NE(error, nullptr) << "dialog ended: " << call->ended(0) << "\n" << read_file(ini);
-    std::wstring message;
-    for (const HWND child : descendants(error)) message += text_of(child) + L"\n";
-    EXPECT_NE(message.find(L"ファイル " + ini + L" を作成できません"), std::wstring::npos)
-        << sjis(message);
-    click(error, L"OK");
-    ASSERT_TRUE(call->ended());
-  }
-  CloseHandle(reader);
+  press_ok_expecting_error(L"を作成できません");
   EXPECT_EQ(read_file(ini), shared_settings());
+  EXPECT_TRUE(GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(plugin.exec(folder, L"song.mp3"), "Artist-" + joint_label);
+}
+
+// A sync or backup tool holds the file without sharing while the save reads it, and lets go as
+// soon as anything new appears in the folder (the save's temporary file): the save must stop
+// at the read, not replace the file with the plug-in's section alone.
+TEST_F(SetupTest, FileHeldWhileTheSaveReadsItIsNotReplaced) {
+  HANDLE holder = CreateFileW(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  std::atomic<bool> done = false;
+  std::atomic<bool> saw_new_file = false;
+  std::thread watcher([&] {
+    while (!done) {
+      WIN32_FIND_DATAW found;
+      const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+      bool other = false;
+      if (search != INVALID_HANDLE_VALUE) {
+        do {
+          const std::wstring name = found.cFileName;
+          other = other ||
+                  (name != L"." && name != L".." && name != L"settings.ini" && name != L"song.mp3");
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+      }
+      if (other) {
+        saw_new_file = true;
+        break;
+      }
+      Sleep(1);
+    }
+    CloseHandle(holder);
+  });
+  press_ok_expecting_error(L"を開けません");
+  done = true;
+  watcher.join();
+  EXPECT_FALSE(saw_new_file);
+  EXPECT_EQ(read_file(ini), shared_settings());
+  // The settings in memory took the dialog's values all the same.
   EXPECT_EQ(plugin.exec(folder, L"song.mp3"), "Artist-" + joint_label);
 }
 
