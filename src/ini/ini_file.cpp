@@ -56,18 +56,19 @@ std::optional<std::string_view> section_name(std::string_view line) {
 
 struct Line {
   std::string_view raw;  // the bytes read, without the line end; empty for a line of ours
-  std::string_view end;  // the line end read; empty for a line of ours or a last line
-  std::optional<std::string> decoded;  // the Shift-JIS text of a line read as UTF-16
-  std::optional<std::string> written;  // the Shift-JIS text of a line of ours or rewritten
+  // The Shift-JIS text where it is not `raw`: a line read as UTF-16, or a line written.
+  std::unique_ptr<std::string> own;
+  std::uint8_t end_size = 0;  // of the line end read, which follows `raw`
+  bool written = false;       // `own` is text of ours, to be encoded on writing
+  bool default_end = false;   // a line of ours, ended as the file's first line is
   bool is_key = false;
   bool shadowed = false;  // a later line of a key already present in the section
   // Where the trimmed key and value lie within text() (key lines only).
-  std::size_t key_begin = 0, key_size = 0, value_begin = 0, value_size = 0;
+  std::uint32_t key_begin = 0, key_size = 0, value_begin = 0, value_size = 0;
 
-  std::string_view text() const {
-    if (written) return *written;
-    if (decoded) return *decoded;
-    return raw;
+  std::string_view text() const { return own ? std::string_view(*own) : raw; }
+  std::string_view end() const {
+    return raw.data() ? std::string_view(raw.data() + raw.size(), end_size) : std::string_view();
   }
   std::string_view key() const { return text().substr(key_begin, key_size); }
   std::string_view value() const { return text().substr(value_begin, value_size); }
@@ -80,24 +81,23 @@ struct Line {
     const std::string_view key = trim(whole.substr(0, equals));
     const std::string_view value = trim(whole.substr(equals + 1));
     is_key = true;
-    key_begin = static_cast<std::size_t>(key.data() - whole.data());
-    key_size = key.size();
-    value_begin = static_cast<std::size_t>(value.data() - whole.data());
-    value_size = value.size();
+    key_begin = static_cast<std::uint32_t>(key.data() - whole.data());
+    key_size = static_cast<std::uint32_t>(key.size());
+    value_begin = static_cast<std::uint32_t>(value.data() - whole.data());
+    value_size = static_cast<std::uint32_t>(value.size());
     return true;
   }
-};
 
-// A line of ours: "key=value", with the key as given.
-Line written_key_line(std::string_view key, std::string_view value, std::string_view end) {
-  Line line;
-  line.end = end;
-  line.written.emplace();
-  line.written->reserve(key.size() + 1 + value.size());
-  line.written->append(key).append(1, '=').append(value);
-  line.locate_key();
-  return line;
-}
+  // Gives the line the text of ours "key=value".
+  void write(std::string_view key_name, std::string_view value_text) {
+    auto text = std::make_unique<std::string>();
+    text->reserve(key_name.size() + 1 + value_text.size());
+    text->append(key_name).append(1, '=').append(value_text);
+    own = std::move(text);
+    written = true;
+    locate_key();
+  }
+};
 
 using LineIt = std::list<Line>::iterator;
 
@@ -109,6 +109,9 @@ struct Body {
   std::unordered_map<std::string, LineIt> keys;
   std::unordered_map<std::string, std::vector<LineIt>> shadowed;
   std::optional<LineIt> last_key;  // the last key line, where new keys go after
+  // A section of ours: its "[...]" line, and whether a blank line goes before it.
+  std::optional<std::string> header;
+  bool blank_before = false;
 
   // Callers insert at the end while reading, or right after the last key line: either way
   // the new line becomes the last key line.
@@ -124,22 +127,19 @@ struct Body {
   }
 };
 
+// A section as offsets into the file's contents: a host's file may hold a great many, and
+// only the ones looked into get their lines taken apart.
 struct Section {
-  // The "[...]" line as read, or as written for a section of ours; none for the lines before
-  // any section. `header_text` holds the Shift-JIS text of a header not read as bytes.
-  bool has_header = false;
-  std::string_view header_raw, header_end;
-  std::string header_text;
-  bool header_written = false;
-  std::string_view body;        // the bytes of the lines after the header, up to the next section
-  std::unique_ptr<Body> lines;  // made from `body` when first looked into
-
-  std::string_view header(Encoding encoding) const {
-    return header_written || encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be
-               ? std::string_view(header_text)
-               : header_raw;
-  }
+  std::uint32_t begin = 0;        // where its "[...]" line (or, first, the file's lines) begin
+  std::uint32_t header_size = 0;  // the "[...]" line without its end; 0 for none read
+  std::uint32_t end_size = 0;     // that line's end
+  std::uint32_t body_size = 0;    // the lines after it, up to the next section
+  std::unique_ptr<Body> body;     // made when first looked into
 };
+
+bool is_utf16(Encoding encoding) {
+  return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+}
 
 }  // namespace
 
@@ -149,49 +149,71 @@ struct IniFile::Data {
   bool whole = true;              // false for UTF-16 of an odd number of bytes
   std::string line_end = "\r\n";  // for lines of ours: the file's first line end, encoded
   bool ends_without_line_end = false;
+  std::size_t sections_read = 1;  // the sections after these are ours
   // sections[0] holds the lines before the first section line; it is never looked up.
-  // Sections are found by a walk, not an index: a host's file may hold many, and the plug-in
-  // asks for one of them again and again, which `last_found` answers.
   std::vector<Section> sections;
-  mutable std::string last_name;
-  mutable Section* last_found = nullptr;
+  std::vector<std::string> utf16_headers;  // the Shift-JIS text of each section line, in UTF-16
+  // Sections are found by a walk, not an index: the plug-in asks for one again and again.
+  std::string last_name;
+  std::optional<std::size_t> last_found;
 
   Data() { sections.emplace_back(); }
 
+  std::string_view bytes(std::uint32_t begin, std::uint32_t size) const {
+    return std::string_view(contents).substr(begin, size);
+  }
+  std::string_view header_raw(const Section& section) const {
+    return bytes(section.begin, section.header_size);
+  }
+  std::string_view header_end(const Section& section) const {
+    return bytes(section.begin + section.header_size, section.end_size);
+  }
+  std::string_view body_raw(const Section& section) const {
+    return bytes(section.begin + section.header_size + section.end_size, section.body_size);
+  }
+  bool has_header(const Section& section) const {
+    return section.header_size > 0 || (section.body && section.body->header);
+  }
+  std::string_view header_text(std::size_t index) const {
+    const Section& section = sections[index];
+    if (section.body && section.body->header) return *section.body->header;
+    if (is_utf16(encoding)) return utf16_headers[index];
+    return header_raw(section);
+  }
+
   Section* find_section(std::string_view name) {
-    if (last_found && last_name == name) return last_found;
-    for (std::size_t i = 1; i < sections.size(); ++i) {
-      const auto found = section_name(sections[i].header(encoding));
-      if (found && same_name(*found, name)) {
-        last_name.assign(name);
-        last_found = &sections[i];
-        return last_found;
+    if (!last_found || last_name != name) {
+      last_found.reset();
+      for (std::size_t i = 1; i < sections.size() && !last_found; ++i) {
+        const auto found = section_name(header_text(i));
+        if (found && same_name(*found, name)) last_found = i;
       }
+      if (!last_found) return nullptr;
+      last_name.assign(name);
     }
-    return nullptr;
+    return &sections[*last_found];
   }
 
   Body& body_of(Section& section) {
-    if (!section.lines) {
-      section.lines = std::make_unique<Body>();
-      Body& body = *section.lines;
-      std::string_view rest = section.body;
-      while (!rest.empty()) {
-        const RawLine raw = TakeLine(rest, encoding);
-        Line line;
-        line.raw = raw.text;
-        line.end = raw.end;
-        if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
-          line.decoded = DecodeLine(raw.text, encoding);
-        }
-        if (section.has_header && !trim(line.text()).starts_with(';') && line.locate_key()) {
-          body.add_key_line(std::move(line), body.lines.end());
-        } else {
-          body.lines.push_back(std::move(line));
-        }
+    if (section.body) return *section.body;
+    section.body = std::make_unique<Body>();
+    Body& body = *section.body;
+    const bool keys = has_header(section);
+    std::string_view rest = body_raw(section);
+    while (!rest.empty()) {
+      const RawLine raw = TakeLine(rest, encoding);
+      Line line;
+      line.raw = raw.text;
+      line.end_size = static_cast<std::uint8_t>(raw.end.size());
+      if (is_utf16(encoding))
+        line.own = std::make_unique<std::string>(DecodeLine(raw.text, encoding));
+      if (keys && !trim(line.text()).starts_with(';') && line.locate_key()) {
+        body.add_key_line(std::move(line), body.lines.end());
+      } else {
+        body.lines.push_back(std::move(line));
       }
     }
-    return *section.lines;
+    return body;
   }
 
   const Line* find_line(std::string_view section_name, std::string_view key) {
@@ -203,23 +225,30 @@ struct IniFile::Data {
   }
 
   Section& add_section(std::string_view name) {
-    // sections may move: the remembered section goes with them.
-    last_found = nullptr;
+    const bool blank_before = !ends_blank();
     Section& section = sections.emplace_back();
-    section.has_header = true;
-    section.header_written = true;
-    section.header_text.reserve(name.size() + 2);
-    section.header_text.append(1, '[').append(name).append(1, ']');
-    section.lines = std::make_unique<Body>();
+    if (is_utf16(encoding)) utf16_headers.emplace_back();
+    section.body = std::make_unique<Body>();
+    section.body->header.emplace();
+    section.body->header->append(1, '[').append(name).append(1, ']');
+    section.body->blank_before = blank_before;
+    last_found = sections.size() - 1;
+    last_name.assign(name);
     return section;
   }
 
-  // Whether the file's last line is blank or there is none.
-  bool ends_blank() {
+  // Whether the file's last line is blank or there is none; reads no section apart.
+  bool ends_blank() const {
     for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
-      const Body& body = body_of(*it);
-      if (!body.lines.empty()) return trim(body.lines.back().text()).empty();
-      if (it->has_header) return false;
+      if (it->body && !it->body->lines.empty()) {
+        return trim(it->body->lines.back().text()).empty();
+      }
+      if (!it->body && it->body_size > 0) {
+        std::string_view rest = body_raw(*it), last;
+        while (!rest.empty()) last = TakeLine(rest, encoding).text;
+        return trim(DecodeLine(last, encoding)).empty();
+      }
+      if (has_header(*it)) return false;
     }
     return true;
   }
@@ -233,18 +262,23 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 IniFile IniFile::parse(std::string_view contents) {
   IniFile file;
   Data& data = *file.data_;
+  // Offsets are 32-bit: a larger text (which loading never hands over) reads as empty.
+  if (contents.size() > kMaxFileSize) return file;
   data.contents.assign(contents);
   data.encoding = DetectEncoding(data.contents);
-  const bool utf16 = data.encoding == Encoding::Utf16Le || data.encoding == Encoding::Utf16Be;
-  std::string_view rest = data.contents;
-  rest.remove_prefix(ByteOrderMark(data.encoding).size());
+  const bool utf16 = is_utf16(data.encoding);
+  if (utf16) data.utf16_headers.emplace_back();
+  const std::string_view all = data.contents;
+  std::string_view rest = all.substr(ByteOrderMark(data.encoding).size());
   data.whole = IsWholeUtf16(rest, data.encoding);
   if (const auto end = EncodeLine("\r\n", data.encoding)) data.line_end = *end;
 
+  const auto offset = [&](std::string_view part) {
+    return static_cast<std::uint32_t>(part.data() - all.data());
+  };
+  data.sections.front().begin = offset(rest);
   bool found_line_end = false;
-  const char* body_begin = rest.data();
   while (!rest.empty()) {
-    const char* line_begin = rest.data();
     const RawLine raw = TakeLine(rest, data.encoding);
     if (!found_line_end && !raw.end.empty()) {
       data.line_end.assign(raw.end);
@@ -254,23 +288,24 @@ IniFile IniFile::parse(std::string_view contents) {
     std::string decoded;
     if (utf16) {
       // Only a line that may be a section line is converted while the file is walked.
-      const std::string head =
-          DecodeLine(raw.text.substr(0, std::min<std::size_t>(raw.text.size(), 64)), data.encoding);
-      if (!trim(head).starts_with('[')) continue;
+      const std::size_t head = std::min<std::size_t>(raw.text.size(), 64);
+      if (!trim(DecodeLine(raw.text.substr(0, head), data.encoding)).starts_with('[')) continue;
       decoded = DecodeLine(raw.text, data.encoding);
     }
     if (!section_name(utf16 ? std::string_view(decoded) : raw.text)) continue;
-    data.sections.back().body =
-        std::string_view(body_begin, static_cast<std::size_t>(line_begin - body_begin));
+    Section& previous = data.sections.back();
+    previous.body_size =
+        offset(raw.text) - previous.begin - previous.header_size - previous.end_size;
     Section& section = data.sections.emplace_back();
-    section.has_header = true;
-    section.header_raw = raw.text;
-    section.header_end = raw.end;
-    section.header_text = std::move(decoded);
-    body_begin = rest.data();
+    section.begin = offset(raw.text);
+    section.header_size = static_cast<std::uint32_t>(raw.text.size());
+    section.end_size = static_cast<std::uint32_t>(raw.end.size());
+    if (utf16) data.utf16_headers.push_back(std::move(decoded));
   }
-  data.sections.back().body =
-      std::string_view(body_begin, static_cast<std::size_t>(rest.data() - body_begin));
+  data.sections_read = data.sections.size();
+  Section& last = data.sections.back();
+  last.body_size =
+      static_cast<std::uint32_t>(all.size()) - last.begin - last.header_size - last.end_size;
   return file;
 }
 
@@ -324,27 +359,22 @@ void IniFile::write_string(std::string_view section_name, std::string_view key,
                            std::string_view value) {
   Data& data = *data_;
   Section* section = data.find_section(section_name);
-  if (!section) {
-    if (!data.ends_blank()) {
-      Line blank;
-      blank.written.emplace();
-      blank.end = data.line_end;
-      data.body_of(data.sections.back()).lines.push_back(std::move(blank));
-    }
-    section = &data.add_section(section_name);
-  }
+  if (!section) section = &data.add_section(section_name);
   Body& body = data.body_of(*section);
 
   if (const auto it = body.keys.find(text::fold_ascii_case(key)); it != body.keys.end()) {
     // Rewritten in place; the key keeps the spelling the file gave it, the line its line end.
     Line& line = *it->second;
-    line = written_key_line(std::string(line.key()), value, line.end);
+    line.write(std::string(line.key()), value);
     return;
   }
 
   // After the last key line, so that blank and comment lines closing the section stay last;
   // in a section without keys, right after its section line.
-  body.add_key_line(written_key_line(key, value, data.line_end),
+  Line line;
+  line.default_end = true;
+  line.write(key, value);
+  body.add_key_line(std::move(line),
                     body.last_key ? std::next(*body.last_key) : body.lines.begin());
 }
 
@@ -386,8 +416,8 @@ std::optional<std::string> IniFile::serialize() const {
   std::string out;
   out.reserve(data.contents.size() + 256);
   out.append(ByteOrderMark(data.encoding));
-  // Every line read keeps its own line end; a line that had none gets one only when another
-  // line follows it.
+  // Every line read keeps its own line end; a line that had none (the file's last) gets one
+  // only when another line follows it.
   bool open = false;
   std::size_t last_end = 0;
   const auto put = [&](std::string_view bytes, std::string_view end) {
@@ -398,31 +428,34 @@ std::optional<std::string> IniFile::serialize() const {
   };
   const auto put_text = [&](std::string_view sjis, std::string_view end) {
     const auto bytes = EncodeLine(sjis, data.encoding);
-    if (!bytes) return false;
-    put(*bytes, end);
-    return true;
+    if (bytes) put(*bytes, end);
+    return bytes.has_value();
   };
 
-  for (const Section& section : data.sections) {
-    if (section.header_written) {
-      if (!put_text(section.header_text, data.line_end)) return std::nullopt;
-    } else if (section.has_header) {
-      put(section.header_raw, section.header_end);
+  for (std::size_t index = 0; index < data.sections.size(); ++index) {
+    const Section& section = data.sections[index];
+    const Body* body = section.body.get();
+    if (body && body->header) {
+      if (body->blank_before && !put_text("", data.line_end)) return std::nullopt;
+      if (!put_text(*body->header, data.line_end)) return std::nullopt;
+    } else if (section.header_size > 0) {
+      put(data.header_raw(section), data.header_end(section));
     }
-    if (!section.lines) {
-      if (section.body.empty()) continue;
+    if (!body) {
+      if (section.body_size == 0) continue;
       if (open) out.append(data.line_end);
-      out.append(section.body);
+      out.append(data.body_raw(section));
       // Only the file's last line can lack an end.
-      open = &section == &data.sections.back() && data.ends_without_line_end;
+      open = index + 1 == data.sections_read && data.ends_without_line_end;
       last_end = 0;
       continue;
     }
-    for (const Line& line : section.lines->lines) {
-      if (line.written) {
-        if (!put_text(*line.written, line.end)) return std::nullopt;
-      } else {
-        put(line.raw, line.end);
+    for (const Line& line : body->lines) {
+      const std::string_view end = line.default_end ? std::string_view(data.line_end) : line.end();
+      if (!line.written) {
+        put(line.raw, end);
+      } else if (!put_text(*line.own, end)) {
+        return std::nullopt;
       }
     }
   }
