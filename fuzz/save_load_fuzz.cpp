@@ -59,9 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.write_string(section, "DataV", settings::ComposeLabelList(saved.VbrLabels));
   file.write_string(section, "DataC", settings::ComposeLabelList(saved.ChannelLabels));
 
+  // A UTF-16 file of an odd number of bytes, or a text that UTF-16 cannot carry exactly, is
+  // refused rather than written.
+  const auto contents = file.serialize();
+  if (!contents) return 0;
   settings::TMp3Settings loaded;
   loaded.IniSection = saved.IniSection;
-  settings::LoadSettingsFrom(ini::IniFile::parse(file.serialize()), loaded);
+  settings::LoadSettingsFrom(ini::IniFile::parse(*contents), loaded);
   if (!(loaded == saved)) __builtin_trap();
   return 0;
 }

@@ -1,10 +1,11 @@
-// The INI layer and settings loading on arbitrary files: loading never fails, and writing the
-// file back and reading it again gives the same settings.
+// The INI layer and settings loading on arbitrary files: loading never fails, a file written
+// back unchanged is the same bytes, and reading it again gives the same settings.
 
 #include <cstdint>
 #include <string>
 
 #include "fileio/memory_file_system.h"
+#include "ini/file_encoding.h"
 #include "ini/ini_file.h"
 #include "settings/load_settings.h"
 
@@ -16,8 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   first.IniSection = "mac_Tunlex";
   settings::LoadSettings(first, files);
 
-  // A file written back by the INI layer holds the same settings.
+  // A file written back by the INI layer is the file read; only UTF-16 of an odd number of
+  // bytes cannot be written back.
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto file = ini::IniFile::load(files, "s.ini");
+  const auto again = file.serialize();
+  const ini::Encoding encoding = ini::DetectEncoding(input);
+  const bool odd_utf16 =
+      (encoding == ini::Encoding::Utf16Le || encoding == ini::Encoding::Utf16Be) && size % 2;
+  if (again ? *again != input : !odd_utf16) __builtin_trap();
+  if (!again) return 0;
   if (!file.save(files, "t.ini")) __builtin_trap();
   settings::TMp3Settings second;
   second.IniPath = "t.ini";

@@ -87,7 +87,8 @@ std::string DecodeLine(std::string_view raw, Encoding encoding) {
 std::optional<std::string> EncodeLine(std::string_view sjis, Encoding encoding) {
   if (!is_utf16(encoding)) return std::string(sjis);
   const auto units = text::sjis_to_utf16_exact(sjis);
-  if (!units) return std::nullopt;
+  // The few characters code page 932 has twice would come back as the other form.
+  if (!units || text::utf16_to_sjis(*units) != sjis) return std::nullopt;
   std::string bytes;
   bytes.reserve(units->size() * 2);
   for (const char16_t unit : *units) {

@@ -29,7 +29,8 @@ RawLine TakeLine(std::string_view& rest, Encoding encoding);
 // The line's text as Shift-JIS: the bytes themselves, or UTF-16 converted ("?" for what code
 // page 932 lacks).
 std::string DecodeLine(std::string_view raw, Encoding encoding);
-// Shift-JIS text in the file's encoding; nullopt when it cannot be spelled there exactly.
+// Shift-JIS text in the file's encoding; nullopt when it cannot be spelled there so that it
+// reads back as the same bytes.
 std::optional<std::string> EncodeLine(std::string_view sjis, Encoding encoding);
 
 // Whether UTF-16 text of this many bytes, after its mark, is whole code units.

@@ -129,6 +129,14 @@ TEST_F(SettingsFileTest, WholeFileReadTellsMissingFromUnreadable) {
   }
 }
 
+// A size beyond 32 bits is not cut to its low bits (a sparse file: no disk space taken).
+TEST_F(SettingsFileTest, FileOfFourGigabytesIsTooLargeNotSmall) {
+  put(at("huge.ini"), "");
+  std::filesystem::resize_file(at("huge.ini"), (std::uintmax_t{1} << 32) + 94);
+  EXPECT_EQ(system_file_system().read_whole_file(at("huge.ini"), 64u << 20).status,
+            ReadStatus::TooLarge);
+}
+
 #ifdef _WIN32
 TEST_F(SettingsFileTest, FileHeldWithoutSharingIsUnreadableNotMissing) {
   put(at("host.ini"), "[S]\r\nA=1\r\n");

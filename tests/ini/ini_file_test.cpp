@@ -420,6 +420,11 @@ TEST(IniFileWrite, Utf16FileThatCannotBeKeptIsNotSerialized) {
   IniFile utf16 = IniFile::parse(std::string("\xFF\xFE[\0S\0]\0"sv));
   utf16.write_string("S", "A", "\x82");  // a lone lead byte has no UTF-16 form
   EXPECT_EQ(utf16.serialize(), std::nullopt);
+  // 0xED 0x40 (NEC's copy of an IBM character) would read back as 0xFA 0x5C.
+  utf16.write_string("S", "A", "\xED\x40");
+  EXPECT_EQ(utf16.serialize(), std::nullopt);
+  utf16.write_string("S", "A", "\xFA\x5C");
+  EXPECT_NE(utf16.serialize(), std::nullopt);
 }
 
 TEST(IniFileScale, SectionOfOneHundredThousandKeysLoadsAndRewrites) {
