@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "host/line_formats.h"
+#include "host/lost_output.h"
+#include "host/terminal_text.h"
 #include "text/shift_jis.h"
 
 namespace host {
@@ -33,15 +35,17 @@ const char kUsage[] =
     "                   default: utf8 on a terminal, sjis otherwise\n"
     "  --format F       text: the listing (default); tsv: one line per file, the path, the\n"
     "                   items P T A N Y G S B F V C and the default composition (or the -p\n"
-    "                   answer) between tabs, with \\t \\r \\n \\\\ for tab, CR, LF, backslash;\n"
+    "                   answer) between tabs, with \\t \\r \\n \\\\ for tab, CR, LF, backslash,\n"
+    "                   and \\xHH for a Shift-JIS lead byte without its pair;\n"
     "                   json: one JSON object per line, in UTF-8 whatever --encoding says\n"
     "  -r               folders' subfolders too, depth first; links to folders are skipped\n"
     "  -j N             read N files at a time (the Windows build reads one at a time)\n"
     "  param            show the parameter dialog (Windows) and print the macro text it\n"
     "                   returns; --char is the macro character, --rect the host's rectangle\n"
     "  setup            show the setup dialog (Windows); OK saves to the --ini file\n"
+    "On a terminal, control characters in names and answers are shown as \\xHH.\n"
     "exit status: 0 all read, 1 some file or folder could not be read, 2 bad command line,\n"
-    "             3 the plug-in could not be loaded\n";
+    "             3 the plug-in could not be loaded, 4 the output could not be written\n";
 
 namespace {
 
@@ -168,7 +172,7 @@ SplitPath SplitFilePath(const std::string& path) {
 }
 
 int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& out,
-                   std::ostream& err) {
+                   std::ostream& err, bool out_is_terminal) {
   backend.init(options.ini_path.value_or(""), options.section);
   bool supported = true;
   const auto text = backend.param(options.macro_char, options.caption, options.rect, supported);
@@ -178,10 +182,12 @@ int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& 
     return 2;
   }
   if (!text) {
-    out << "(no text returned)\n";
+    WriteOut(out, "(no text returned)\n");
+    FlushOut(out);
     return 1;
   }
-  out << *text << '\n';
+  WriteOut(out, (out_is_terminal ? ForTerminal(*text, true) : *text) + '\n');
+  FlushOut(out);
   return 0;
 }
 
@@ -254,9 +260,22 @@ struct Printer {
   const Options& options;
   MacroBackend& backend;
   bool utf8;
+  bool terminal;  // standard output is one
 
-  std::string value(std::string_view sjis) const {
+  std::string converted(std::string_view sjis) const {
     return utf8 ? text::sjis_to_utf8(sjis) : std::string(sjis);
+  }
+
+  // An answer in the listing.
+  std::string value(std::string_view sjis) const {
+    return terminal ? ForTerminal(converted(sjis), !utf8) : converted(sjis);
+  }
+
+  bool paths_sjis() const { return backend.paths_are_sjis() && !utf8; }
+
+  std::string shown_path(const std::string& path) const {
+    const std::string shown = backend.display_path(path, utf8);
+    return terminal ? ForTerminal(shown, paths_sjis()) : shown;
   }
 
   // The file's whole output; nullopt when it cannot be read.
@@ -282,7 +301,7 @@ struct Printer {
 
   std::string text(const std::string& path, const std::vector<std::string>& answers) const {
     if (options.parameter) return value(answers[0]) + '\n';
-    std::string out = backend.display_path(path, utf8) + '\n';
+    std::string out = shown_path(path) + '\n';
     for (std::size_t i = 0; i < std::size(kItems); ++i) {
       const std::string_view name = kItems[i].name;
       out += "  ";
@@ -296,10 +315,10 @@ struct Printer {
 
   std::string tsv(const std::string& path, const std::vector<std::string>& answers) const {
     std::string out;
-    AppendTsvField(out, backend.display_path(path, utf8), backend.paths_are_sjis() && !utf8);
+    AppendTsvField(out, backend.display_path(path, utf8), paths_sjis(), terminal);
     for (const std::string& answer : answers) {
       out += '\t';
-      AppendTsvField(out, value(answer), !utf8);
+      AppendTsvField(out, converted(answer), !utf8, terminal);
     }
     return out + '\n';
   }
@@ -323,7 +342,8 @@ struct Printer {
       for (std::size_t i = 0; i < std::size(kItems); ++i) add(kItems[i].json_key, answers[i]);
       add("default", answers.back());
     }
-    return out + "\"}\n";
+    out += "\"}\n";
+    return terminal ? JsonForTerminal(out) : out;
   }
 };
 
@@ -434,37 +454,64 @@ void read_in_parallel(const std::vector<std::string>& files, const Printer& prin
   }
 }
 
-}  // namespace
+// The backend with its paths shown as a terminal may show them, for the folder walk's messages.
+class TerminalSafePaths final : public MacroBackend {
+ public:
+  explicit TerminalSafePaths(MacroBackend& backend) : backend_(backend) {}
+  std::string display_path(const std::string& path, bool utf8) override {
+    return ForTerminal(backend_.display_path(path, utf8), backend_.paths_are_sjis() && !utf8);
+  }
+  bool read(const std::string& path) override { return backend_.read(path); }
+  std::string answer(const std::string& parameter) override { return backend_.answer(parameter); }
+  void init(const std::string& ini_path, const std::string& section) override {
+    backend_.init(ini_path, section);
+  }
+  void term() override { backend_.term(); }
+  bool paths_are_sjis() const override { return backend_.paths_are_sjis(); }
+  bool is_folder(const std::string& path) override { return backend_.is_folder(path); }
+  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) override {
+    return backend_.list_folder(path);
+  }
+  std::unique_ptr<FileReader> new_reader() override { return backend_.new_reader(); }
+  std::optional<std::string> param(char macro_char, const std::string& caption,
+                                   const DialogRect& rect, bool& supported) override {
+    return backend_.param(macro_char, caption, rect, supported);
+  }
+  bool setup(const DialogRect& rect) override { return backend_.setup(rect); }
 
-int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
+ private:
+  MacroBackend& backend_;
+};
+
+int run_files(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
               bool out_is_terminal, bool err_is_terminal) {
-  if (options.param_dialog) return RunParamDialog(options, backend, out, err);
-  if (options.setup_dialog) return RunSetupDialog(options, backend, err);
   const bool utf8 =
       options.encoding == Encoding::Utf8 || (options.encoding == Encoding::Auto && out_is_terminal);
+  TerminalSafePaths terminal_safe_paths(backend);
+  MacroBackend& walked = err_is_terminal ? terminal_safe_paths : backend;
 
   // A file named on the command line is read whatever its name.
   bool all_read = true;
   std::vector<std::string> files;
   for (const std::string& path : options.files) {
     if (backend.is_folder(path)) {
-      all_read = add_folder(path, options.recursive, backend, utf8, err, files) && all_read;
+      all_read = add_folder(path, options.recursive, walked, utf8, err, files) && all_read;
     } else {
       files.push_back(path);
     }
   }
 
   backend.init(options.ini_path.value_or(""), options.section);
-  const Printer printer{options, backend, utf8};
+  const Printer printer{options, backend, utf8, out_is_terminal};
   Progress progress(err, err_is_terminal, files.size());
   const auto write = [&](std::size_t index, const std::optional<std::string>& output) {
     if (output) {
       if (out_is_terminal) progress.clear();
-      out << *output;
-      if (out_is_terminal) out.flush();
+      WriteOut(out, *output);
+      if (out_is_terminal) FlushOut(out);
     } else {
       progress.clear();
-      err << "tunlex: cannot read '" << backend.display_path(files[index], utf8) << "'\n";
+      err << "tunlex: cannot read '" << walked.display_path(files[index], utf8) << "'\n";
       all_read = false;
     }
     progress.update(index + 1);
@@ -483,15 +530,37 @@ int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, 
     }
     readers.push_back(std::move(reader));
   }
-  if (readers.empty()) {
-    for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(backend, files[i]));
-  } else {
-    read_in_parallel(files, printer, readers, write);
+  std::exception_ptr lost;  // the run ends as on success, then the loss is passed on
+  try {
+    if (readers.empty()) {
+      for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(backend, files[i]));
+    } else {
+      read_in_parallel(files, printer, readers, write);
+    }
+    FlushOut(out);
+  } catch (const LostOutput&) {
+    lost = std::current_exception();
   }
   readers.clear();
   progress.clear();
   backend.term();
+  if (lost) std::rethrow_exception(lost);
   return all_read ? 0 : 1;
+}
+
+}  // namespace
+
+int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
+              bool out_is_terminal, bool err_is_terminal) {
+  try {
+    if (options.param_dialog) {
+      return RunParamDialog(options, backend, out, err, out_is_terminal);
+    }
+    if (options.setup_dialog) return RunSetupDialog(options, backend, err);
+    return run_files(options, backend, out, err, out_is_terminal, err_is_terminal);
+  } catch (const LostOutput& lost) {
+    return ReportLostOutput(err, lost.error_number());
+  }
 }
 
 int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_backend,
@@ -503,7 +572,8 @@ int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_b
       return 2;
     }
     if (parsed.options->help) {
-      std::cout << kUsage;
+      WriteOut(std::cout, kUsage);
+      FlushOut(std::cout);
       return 0;
     }
     std::string error;
@@ -514,6 +584,8 @@ int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_b
     }
     return RunTunlex(*parsed.options, *backend, std::cout, std::cerr, out_is_terminal,
                      err_is_terminal);
+  } catch (const LostOutput& lost) {
+    return ReportLostOutput(std::cerr, lost.error_number());
   } catch (const std::exception& error) {
     std::cerr << "tunlex: " << error.what() << "\n";
     return 3;

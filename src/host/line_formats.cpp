@@ -2,46 +2,16 @@
 
 #include <algorithm>
 
+#include "host/terminal_text.h"
 #include "text/shift_jis.h"
 
 namespace host {
 namespace {
 
-bool is_sjis_trail_byte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 void append_json_escape(std::string& out, unsigned code) {
   constexpr char kHex[] = "0123456789abcdef";
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
-}
-
-// The length of the UTF-8 sequence at the start of `text`, 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view text) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = at(0);
-  if (first < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-  if (first >= 0xC2 && first <= 0xDF) {
-    length = 2;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    length = 3;
-    if (first == 0xE0) low = 0xA0;
-    if (first == 0xED) high = 0x9F;  // no surrogates
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    length = 4;
-    if (first == 0xF0) low = 0x90;
-    if (first == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
-  }
-  return length;
 }
 
 // What the converter gives for a byte it cannot convert: U+FFFD (iconv) or U+30FB (Windows,
@@ -56,39 +26,65 @@ bool is_never_a_character(unsigned char byte) {
   return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
 }
 
+const char* tsv_escape(char c) {
+  switch (c) {
+    case '\\':
+      return "\\\\";
+    case '\t':
+      return "\\t";
+    case '\r':
+      return "\\r";
+    case '\n':
+      return "\\n";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
-void AppendTsvField(std::string& out, std::string_view value, bool sjis) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(value[i]);
-    if (sjis && text::is_sjis_lead_byte(byte) && i + 1 < value.size() &&
-        is_sjis_trail_byte(static_cast<unsigned char>(value[i + 1]))) {
-      out += value.substr(i, 2);
-      ++i;
-      continue;
-    }
-    switch (byte) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      default:
-        out += static_cast<char>(byte);
+
+void AppendTsvField(std::string& out, std::string_view value, bool sjis, bool terminal) {
+  for (std::size_t i = 0; i < value.size();) {
+    const std::string_view rest = value.substr(i);
+    const std::size_t length = CharacterLength(rest, sjis);
+    const std::string_view unit = rest.substr(0, std::max<std::size_t>(length, 1));
+    i += unit.size();
+    const char* const escape = length == 1 ? tsv_escape(unit[0]) : nullptr;
+    if (escape) {
+      out += escape;
+    } else if ((terminal && NeedsTerminalEscape(rest, length, sjis)) ||
+               (sjis && length == 0 &&
+                text::is_sjis_lead_byte(static_cast<unsigned char>(unit[0])))) {
+      // A lone lead byte written raw would take the backslash of a following escape for its
+      // second byte.
+      AppendByteEscapes(out, unit);
+    } else {
+      out += unit;
     }
   }
+}
+
+std::string JsonForTerminal(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(json[i]);
+    // The line is valid UTF-8 (stray bytes are already \udcXX), so 0xC2 starts a character.
+    const bool c1 =
+        byte == 0xC2 && i + 1 < json.size() && static_cast<unsigned char>(json[i + 1]) <= 0x9F;
+    if (byte == 0x7F || c1) {
+      append_json_escape(out, c1 ? static_cast<unsigned char>(json[++i]) : byte);
+    } else {
+      out += json[i];
+    }
+  }
+  return out;
 }
 
 void AppendJsonUtf8(std::string& out, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = utf8_sequence_length(utf8.substr(i));
+    const std::size_t length = CharacterLength(utf8.substr(i), false);
     if (length == 0) {
       append_json_escape(out, 0xDC00 + byte);
       ++i;
@@ -131,8 +127,8 @@ void AppendJsonSjis(std::string& out, std::string_view sjis) {
     const std::string_view unit =
         sjis.substr(i, text::is_sjis_lead_byte(byte) && i + 1 < sjis.size() ? 2 : 1);
     const std::string utf8 = text::sjis_to_utf8(unit);
-    if (!is_never_a_character(byte) && !utf8.empty() && utf8_sequence_length(utf8) == utf8.size() &&
-        !is_conversion_mark(utf8, unit)) {
+    if (!is_never_a_character(byte) && !utf8.empty() &&
+        CharacterLength(utf8, false) == utf8.size() && !is_conversion_mark(utf8, unit)) {
       out += utf8;
       i += unit.size();
     } else {

@@ -3,11 +3,21 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <iostream>
+
 #include "host/cli.h"
+#include "host/lost_output.h"
 #include "host/native_backend.h"
 
 int main(int argc, char** argv) {
-  return host::TunlexMain(
+  const int code = host::TunlexMain(
       std::vector<std::string>(argv + 1, argv + argc),
       [](std::string&) { return host::MakeNativeBackend(); }, isatty(1) != 0, isatty(2) != 0);
+  // Some file systems (NFS) report a lost write only when the file is closed. The run has
+  // flushed standard output already; a descriptor that was never open lost nothing.
+  if (close(STDOUT_FILENO) != 0 && errno != EBADF && code != host::kExitOutputLost) {
+    return host::ReportLostOutput(std::cerr, errno);
+  }
+  return code;
 }

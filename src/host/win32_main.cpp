@@ -5,9 +5,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <iostream>
 
 #include "host/cli.h"
+#include "host/lost_output.h"
+#include "host/terminal_text.h"
 #include "plugin/mac_plugin_abi.h"
 #include "text/shift_jis.h"
 #include "text/wide.h"
@@ -163,12 +166,14 @@ class DllBackend final : public host::ExecBackend {
 int wmain(int argc, wchar_t** argv) {
   // Answers are bytes; no newline translation.
   _setmode(_fileno(stdout), _O_BINARY);
+  const bool err_is_terminal = _isatty(_fileno(stderr)) != 0;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     // Texts cross to the plug-in as Shift-JIS, whatever the system's code page.
     const auto sjis = text::wide_to_sjis_exact(argv[i]);
     if (!sjis) {
-      std::cerr << "tunlex: '" << text::wide_to_utf8(argv[i])
+      const std::string shown = text::wide_to_utf8(argv[i]);
+      std::cerr << "tunlex: '" << (err_is_terminal ? host::ForTerminal(shown, false) : shown)
                 << "' has characters that Shift-JIS cannot hold\n";
       return 2;
     }
@@ -179,6 +184,10 @@ int wmain(int argc, wchar_t** argv) {
     if (!backend->load(error)) return nullptr;
     return backend;
   };
-  return host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0,
-                          _isatty(_fileno(stderr)) != 0);
+  const int code = host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal);
+  // A lost write may be reported only when the file is closed; the run has flushed already.
+  if (_close(_fileno(stdout)) != 0 && errno != EBADF && code != host::kExitOutputLost) {
+    return host::ReportLostOutput(std::cerr, errno);
+  }
+  return code;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -130,7 +131,10 @@ class FakeBackend final : public ExecBackend {
     return parameter.empty() ? "\x83\x65" : "<" + parameter + ">";  // テ
   }
   void term() override { log += "term\n"; }
-  bool can_read(const std::string& path) override { return path != "missing.mp3"; }
+  ~FakeBackend() override {
+    if (log_after) *log_after = log;
+  }
+  bool can_read(const std::string& path) override { return !path.starts_with("missing"); }
   std::string display_path(const std::string& path, bool) override { return path; }
   bool paths_are_sjis() const override { return sjis_paths; }
   bool is_folder(const std::string& path) override { return folders.contains(path); }
@@ -155,6 +159,7 @@ class FakeBackend final : public ExecBackend {
   std::map<std::string, std::string> answers;
   bool sjis_paths = false;
   std::map<std::string, std::optional<std::vector<FolderEntry>>> folders;  // nullopt: unlistable
+  std::string* log_after = nullptr;  // gets the log when the backend is gone
 };
 
 TEST(RunTunlex, ReadsEachFileOnceThenAnswersFromTheRecord) {
@@ -206,6 +211,11 @@ TEST(RunTunlex, PrintsWhatTheParamDialogReturned) {
   EXPECT_EQ(out.str(), "/q<G>\n");
   EXPECT_EQ(backend.log, "init  mac_Tunlex\nparam q tunlex 0,0,640,480\nterm\n");
 
+  backend.param_answer = "/q\x1b[2J";  // on a terminal, shown escaped
+  out.str("");
+  EXPECT_EQ(RunTunlex(options, backend, out, err, true), 0);
+  EXPECT_EQ(out.str(), "/q\\x1b[2J\n");
+
   backend.param_answer.reset();
   out.str("");
   EXPECT_EQ(RunTunlex(options, backend, out, err, false), 1);
@@ -232,10 +242,11 @@ struct RunResult {
   std::string err;
 };
 
-RunResult run(MacroBackend& backend, const Options& options, bool err_is_terminal = false) {
+RunResult run(MacroBackend& backend, const Options& options, bool err_is_terminal = false,
+              bool out_is_terminal = false) {
   std::ostringstream out, err;
   RunResult result;
-  result.code = RunTunlex(options, backend, out, err, false, err_is_terminal);
+  result.code = RunTunlex(options, backend, out, err, out_is_terminal, err_is_terminal);
   result.out = out.str();
   result.err = err.str();
   return result;
@@ -268,7 +279,7 @@ TEST(RunTunlex, TsvEscapesWhatWouldBreakTheLine) {
       {"tab, CR, LF, backslash", "a\tb\rc\nd\\e", Encoding::ShiftJis, "a\\tb\\rc\\nd\\\\e"},
       {"0x5C as a second byte", "\x95\x5C", Encoding::ShiftJis, "\x95\x5C"},
       {"the same in UTF-8", "\x95\x5C", Encoding::Utf8, "\xE8\xA1\xA8"},  // 表
-      {"a lead byte before a tab", "\x83\t", Encoding::ShiftJis, "\x83\\t"},
+      {"a lead byte before a tab", "\x83\t", Encoding::ShiftJis, "\\x83\\t"},
   };
   for (const Case& c : cases) {
     FakeBackend backend;
@@ -408,6 +419,160 @@ TEST(RunTunlex, ShowsProgressOnlyOnATerminalAndForMoreThanOneFile) {
       EXPECT_EQ(result.err.substr(last + 6, clear.size()), clear) << result.err;
     }
     EXPECT_EQ(result.out.find('\r'), std::string::npos);
+  }
+}
+
+TEST(RunTunlex, ShowsControlCharactersEscapedOnlyOnATerminal) {
+  struct Case {
+    const char* what;
+    Format format;
+    Encoding encoding;
+    std::string path;
+    std::string answer;  // Shift-JIS, as the plug-in gives it
+    bool terminal;
+    std::string out;
+  } const cases[] = {
+      {"a title that retitles the window", Format::Text, Encoding::Utf8, "a.mp3", "a\x1b]0;x\x07z",
+       true, "a\\x1b]0;x\\x07z\n"},
+      {"redirected, the bytes as they are", Format::Text, Encoding::Utf8, "a.mp3", "a\x1b]0;x\x07z",
+       false, "a\x1b]0;x\x07z\n"},
+      {"a line feed and DEL in a title", Format::Text, Encoding::ShiftJis, "a.mp3", "1\n2\x7f",
+       true, "1\\x0a2\\x7f\n"},
+      {"Shift-JIS lead bytes 0x80-0x9F are no C1", Format::Text, Encoding::ShiftJis, "a.mp3",
+       "\x9B\x40\x95\x5C\x83\x65", true, "\x9B\x40\x95\x5C\x83\x65\n"},
+      {"a lead byte without its pair", Format::Text, Encoding::ShiftJis, "a.mp3", "\x9B\x1b[2J",
+       true, "\\x9b\\x1b[2J\n"},
+      {"TSV keeps its own escapes", Format::Tsv, Encoding::Utf8, "a.mp3", "\x1b[31m\t", true,
+       "a.mp3\t\\x1b[31m\\t\n"},
+      {"TSV redirected", Format::Tsv, Encoding::Utf8, "a.mp3", "\x1b[31m\t", false,
+       "a.mp3\t\x1b[31m\\t\n"},
+      {"C1 in a UTF-8 path", Format::Tsv, Encoding::Utf8,
+       "\xC2\x9B"
+       "2J.mp3",
+       "t", true, "\\xc2\\x9b2J.mp3\tt\n"},
+      {"a stray byte in a UTF-8 path", Format::Tsv, Encoding::Utf8,
+       "\x9B"
+       "2J.mp3",
+       "t", true, "\\x9b2J.mp3\tt\n"},
+      {"JSON writes DEL and C1 as its own escapes", Format::Json, Encoding::Utf8,
+       "\xC2\x9B\x7F.mp3", "t", true, "{\"path\":\"\\u009b\\u007f.mp3\",\"answer\":\"t\"}\n"},
+      {"JSON redirected", Format::Json, Encoding::Utf8, "\xC2\x9B\x7F.mp3", "t", false,
+       "{\"path\":\"\xC2\x9B\x7F.mp3\",\"answer\":\"t\"}\n"},
+  };
+  for (const Case& c : cases) {
+    FakeBackend backend;
+    backend.answers["T"] = c.answer;
+    Options options;
+    options.format = c.format;
+    options.encoding = c.encoding;
+    options.parameter = "T";
+    options.files = {c.path};
+    EXPECT_EQ(run(backend, options, false, c.terminal).out, c.out) << c.what;
+  }
+}
+
+TEST(RunTunlex, ShowsTheListingsPathEscapedOnATerminal) {
+  FakeBackend backend;
+  Options options;
+  options.encoding = Encoding::Utf8;
+  options.files = {"\x1b[2J.mp3"};
+  EXPECT_TRUE(run(backend, options, false, true).out.starts_with("\\x1b[2J.mp3\n  P  artist"));
+  EXPECT_TRUE(run(backend, options, false, false).out.starts_with("\x1b[2J.mp3\n  P  artist"));
+}
+
+TEST(RunTunlex, ShowsNamesInMessagesEscapedOnlyOnATerminal) {
+  FakeBackend backend;
+  backend.folders["f\x1b[2J"] = std::nullopt;
+  backend.folders["g"] =
+      std::vector<FolderEntry>{{"g/\x07.mp3", FolderEntry::Kind::File, /*usable=*/false}};
+  Options options = tsv_options({"f\x1b[2J", "g", "missing\xC2\x9B.mp3"}, "T");
+  options.encoding = Encoding::Utf8;
+  EXPECT_EQ(run(backend, options, true).err,
+            "tunlex: cannot read 'f\\x1b[2J'\ntunlex: cannot read 'g/\\x07.mp3'\n"
+            "tunlex: cannot read 'missing\\xc2\\x9b.mp3'\n");
+  EXPECT_EQ(run(backend, options, false).err,
+            "tunlex: cannot read 'f\x1b[2J'\ntunlex: cannot read 'g/\x07.mp3'\n"
+            "tunlex: cannot read 'missing\xC2\x9B.mp3'\n");
+}
+
+// Standard output as a full disk is: it takes `room` bytes, then every write fails with
+// ENOSPC; with `fail_flush`, it takes everything and fails when flushed.
+class FullDevice final : public std::streambuf {
+ public:
+  FullDevice(std::size_t room, bool fail_flush) : room_(room), fail_flush_(fail_flush) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (taken_ >= room_) {
+      errno = ENOSPC;
+      return traits_type::eof();
+    }
+    ++taken_;
+    return c;
+  }
+  int sync() override {
+    if (!fail_flush_) return 0;
+    errno = ENOSPC;
+    return -1;
+  }
+
+ private:
+  std::size_t room_;
+  bool fail_flush_;
+  std::size_t taken_ = 0;
+};
+
+struct MainResult {
+  int code = 0;
+  std::string err;
+  std::string log;  // the backend's
+};
+
+MainResult run_main_into(std::streambuf& out, const std::vector<std::string>& args,
+                         const BackendOpener& open) {
+  std::ostringstream err;
+  std::streambuf* const cout = std::cout.rdbuf(&out);
+  std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
+  MainResult result;
+  result.code = TunlexMain(args, open, false, false);
+  std::cout.rdbuf(cout);  // also clears the stream's failure
+  std::cerr.rdbuf(cerr);
+  result.err = err.str();
+  return result;
+}
+
+TEST(TunlexMain, SaysOnceThatOutputIsLostAndStops) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::size_t room;
+    bool fail_flush;
+  } const cases[] = {
+      {"the listing", {"a.mp3"}, 0, false},
+      {"the second of three answers", {"-p", "T", "a.mp3", "b.mp3", "c.mp3"}, 5, false},
+      {"TSV", {"--format", "tsv", "a.mp3"}, 3, false},
+      {"only the last flush", {"--format", "json", "a.mp3"}, 100000, true},
+      {"the usage", {"--help"}, 10, false},
+      {"the parameter dialog's text", {"param"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    FullDevice device(c.room, c.fail_flush);
+    std::string log;
+    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+      auto backend = std::make_unique<FakeBackend>();
+      backend->param_answer = "/m<T>";
+      backend->log_after = &log;
+      return backend;
+    };
+    const MainResult result = run_main_into(device, c.args, open);
+    EXPECT_EQ(result.code, 4) << c.what;
+    EXPECT_EQ(result.err, "tunlex: cannot write output: No space left on device\n") << c.what;
+    // The run ends as it would have: nothing more is read, the plug-in is told.
+    EXPECT_EQ(log.find("c.mp3"), std::string::npos) << c.what;
+    if (c.args[0] != "--help") {
+      EXPECT_TRUE(log.ends_with("term\n")) << c.what << log;
+    }
   }
 }
 
@@ -560,6 +725,21 @@ TEST(NativeTunlex, OpensEachFileOnce) {
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.out.find("  T  title     B\n"), std::string::npos) << result.out;
   EXPECT_EQ(files.opens(), 3);
+}
+
+TEST(NativeTunlex, StopsOnLostOutputWhileReadingOnThreads) {
+  fileio::MemoryFileSystem files;
+  std::vector<std::string> args = {"-j", "4", "--format", "tsv"};
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "m/" + std::to_string(i) + ".mp3";
+    files.add(name, mp3_titled("T" + std::to_string(i)));
+    args.push_back(name);
+  }
+  FullDevice device(200, false);
+  const MainResult result =
+      run_main_into(device, args, [&](std::string&) { return MakeNativeBackend(files); });
+  EXPECT_EQ(result.code, 4);
+  EXPECT_EQ(result.err, "tunlex: cannot write output: No space left on device\n");
 }
 
 #endif  // _WIN32
