@@ -72,14 +72,9 @@ bool write_all(int fd, std::string_view contents) {
   return true;
 }
 
-// Paths arrive in the host's Windows form, folder + "\" + name: "\" separates here too.
-std::string posix_path(std::string_view path) {
-  std::string converted(path);
-  for (char& c : converted) {
-    if (c == '\\') c = '/';
-  }
-  return converted;
-}
+// The path as the system calls take it, ended by a zero. Its bytes are kept as they are: a "\"
+// is part of a name ("..\x.mp3" in a folder, or 表, 0x95 0x5C), never a separator.
+std::string posix_path(std::string_view path) { return std::string(path); }
 
 class PosixFileSystem final : public FileSystem {
  public:
@@ -97,6 +92,8 @@ class PosixFileSystem final : public FileSystem {
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size));
   }
+
+  char separator() const override { return '/'; }
 
   std::optional<std::string> read_whole_file(std::string_view path) override {
     auto file = open_exclusive_read(path);

@@ -549,6 +549,23 @@ TEST(NativeTunlex, ReadsOnFourThreadsWhatOneThreadReadsInTheSameOrder) {
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 50);
 }
 
+// Settings whose composition is the one literal `text`.
+std::string settings_with_literal(const std::string& text) {
+  return "[mac_Tunlex]\nDefault=1\nDefault0=0" + text + "/\n";
+}
+
+TEST(NativeTunlex, ReadsASettingsFileWhoseNameHoldsByte5C) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  // 表 (0x95 0x5C): with "\" as a separator the name would be ".ini" in the folder "\x95".
+  fixtures::write_file(root / "\x95\x5C.ini", settings_with_literal("own"));
+  fs::create_directory(root / "\x95");
+  fixtures::write_file(root / "\x95/.ini", settings_with_literal("other"));
+  const RunResult result = run_native({"--ini", root / "\x95\x5C.ini", "-p", "", root / "a.mp3"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.out, "own\n");
+}
+
 TEST(NativeTunlex, OpensEachFileOnce) {
   fileio::MemoryFileSystem files;
   files.add("m/a.mp3", mp3_titled("A"));
