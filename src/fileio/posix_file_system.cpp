@@ -79,8 +79,10 @@ std::string posix_path(std::string_view path) { return std::string(path); }
 class PosixFileSystem final : public FileSystem {
  public:
   // POSIX has no share modes: the native tool opens read-only and relies on no one else.
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer. Only regular files are
+  // read after it, whose reads the flag does not change.
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
-    const int fd = ::open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
