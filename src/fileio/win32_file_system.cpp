@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileio/file_system.h"
+#include "fileio/win32_disk_file.h"
 #include "text/wide.h"
 
 namespace fileio {
@@ -52,8 +53,7 @@ class Win32FileSystem final : public FileSystem {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide || wide->empty()) return nullptr;
     // Share mode 0: no other process may open the file while it is read.
-    const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = OpenDiskFileForReading(*wide, 0);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32File>(handle);
   }
@@ -100,7 +100,31 @@ class Win32FileSystem final : public FileSystem {
   }
 };
 
+// Whether `path` names something in the device namespace ("\\.\..."), spelled so or implied by
+// a reserved name: Windows makes "C:\music\con.mp3" the console.
+bool names_a_device(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return false;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  full.resize(written < length ? written : 0);
+  return full.starts_with(L"\\\\.\\");
+}
+
 }  // namespace
+
+HANDLE OpenDiskFileForReading(const std::wstring& path, DWORD share_mode) {
+  if (names_a_device(path)) return INVALID_HANDLE_VALUE;
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, share_mode, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
+  // A pipe or a character device that got through: its reads may wait for ever.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
 
 FileSystem& system_file_system() {
   static Win32FileSystem instance;
