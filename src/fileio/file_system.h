@@ -35,8 +35,12 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens an existing file for reading and admits no other opener while it is open
-  // (Windows share mode 0). `path` is Shift-JIS. nullptr when it cannot be opened.
+  // (Windows share mode 0). `path` is Shift-JIS on Windows, the system's own bytes natively.
+  // nullptr when it cannot be opened.
   virtual std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) = 0;
+  // What joins a folder and a file name: "\" in the host's Windows form; "/" natively, where a
+  // "\" is a byte of a name like any other.
+  virtual char separator() const { return '\\'; }
   // The whole disk file, shared with other readers and writers. Missing only when the file or
   // its folder is not there; TooLarge, without reading, when it holds more than `max_size`.
   virtual WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) = 0;

@@ -116,20 +116,17 @@ WholeFile read_open_file(int fd, std::uint64_t max_size) {
   return file;
 }
 
-// Paths arrive in the host's Windows form, folder + "\" + name: "\" separates here too.
-std::string posix_path(std::string_view path) {
-  std::string converted(path);
-  for (char& c : converted) {
-    if (c == '\\') c = '/';
-  }
-  return converted;
-}
+// The path as the system calls take it, ended by a zero. Its bytes are kept as they are: a "\"
+// is part of a name ("..\x.mp3" in a folder, or 表, 0x95 0x5C), never a separator.
+std::string posix_path(std::string_view path) { return std::string(path); }
 
 class PosixFileSystem final : public FileSystem {
  public:
   // POSIX has no share modes: the native tool opens read-only and relies on no one else.
+  // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer. Only regular files are
+  // read after it, whose reads the flag does not change.
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
-    const int fd = ::open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -141,6 +138,8 @@ class PosixFileSystem final : public FileSystem {
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size));
   }
+
+  char separator() const override { return '/'; }
 
   WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) override {
     // Without blocking: a FIFO or a device must not hold the caller in open.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fileio/file_system.h"
+#include "fileio/win32_disk_file.h"
 #include "text/wide.h"
 
 namespace fileio {
@@ -102,21 +103,31 @@ HANDLE create_temp_beside(const std::wstring& target, DWORD attributes, std::wst
   return INVALID_HANDLE_VALUE;
 }
 
+// Whether `path` names something in the device namespace ("\\.\..."), spelled so or implied by
+// a reserved name: Windows makes "C:\music\con.mp3" the console.
+bool names_a_device(const std::wstring& path) {
+  const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return false;
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+  full.resize(written < length ? written : 0);
+  return full.starts_with(L"\\\\.\\");
+}
+
 class Win32FileSystem final : public FileSystem {
  public:
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide || wide->empty()) return nullptr;
     // Share mode 0: no other process may open the file while it is read.
-    const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = OpenDiskFileForReading(*wide, 0);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32File>(handle);
   }
 
   WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) override {
     const auto wide = text::sjis_to_wide_exact(path);
-    if (!wide || wide->empty()) return {ReadStatus::Unreadable, {}};
+    if (!wide || wide->empty() || names_a_device(*wide)) return {ReadStatus::Unreadable, {}};
     const HANDLE handle =
         CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -135,6 +146,7 @@ class Win32FileSystem final : public FileSystem {
   bool replace_file(std::string_view path, std::string_view contents) override {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide || wide->empty()) return false;
+    if (names_a_device(*wide)) return false;
     const std::wstring target = final_path(*wide);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
@@ -168,6 +180,19 @@ class Win32FileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+HANDLE OpenDiskFileForReading(const std::wstring& path, DWORD share_mode) {
+  if (names_a_device(path)) return INVALID_HANDLE_VALUE;
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, share_mode, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
+  // A pipe or a character device that got through: its reads may wait for ever.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
 
 FileSystem& system_file_system() {
   static Win32FileSystem instance;

@@ -81,7 +81,10 @@ class NativeBackend final : public MacroBackend {
       // read every file's inode on this thread, before any reader starts.
       std::error_code entry_error;
       const bool link = it->is_symlink(entry_error);
-      if (it->is_regular_file(entry_error)) {
+      const bool regular = it->is_regular_file(entry_error);
+      // A link that leads nowhere (its target missing, or a loop) counts as a file too: reading
+      // it fails and is reported, where passing it over would hide it.
+      if (regular || (link && entry_error)) {
         entry.kind = FolderEntry::Kind::File;
       } else if (!link && it->is_directory(entry_error)) {
         entry.kind = FolderEntry::Kind::Folder;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <iostream>
 
+#include "fileio/win32_disk_file.h"
 #include "host/cli.h"
 #include "host/lost_output.h"
 #include "host/terminal_text.h"
@@ -73,12 +74,11 @@ class DllBackend final : public host::ExecBackend {
   }
   void term() override { table_.Term(); }
   // The plug-in answers a file it cannot open as one without tags: open it once first, so
-  // that a missing, locked or forbidden file is reported.
+  // that a missing, locked or forbidden file, or a device, is reported.
   bool can_read(const std::string& path) override {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide) return false;
-    const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = fileio::OpenDiskFileForReading(*wide, FILE_SHARE_READ);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
     return true;

@@ -38,7 +38,7 @@ const char* EvaluateMacro(const MacroRequest& request, const settings::TMp3Setti
                           fileio::FileSystem& files) {
   if (request.SkipFlag) return kStaticEmptyText;
   if (request.ReadFlag == 1) {
-    const std::string path = BuildFilePath(request.Folder, request.FileName);
+    const std::string path = BuildFilePath(request.Folder, request.FileName, files.separator());
     if (!ReadMp3File(path, settings, info, files)) return kStaticEmptyText;
   }
   AssembleAnswer(request.Parameter, settings, info, ExecResultText);

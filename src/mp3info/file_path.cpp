@@ -4,9 +4,11 @@
 
 namespace mp3info {
 
-std::string BuildFilePath(std::string_view folder, std::string_view file_name) {
+std::string BuildFilePath(std::string_view folder, std::string_view file_name, char separator) {
   std::string path(folder);
-  if (!text::ends_with_single_byte_backslash(path)) path += '\\';
+  const bool ends_in_separator =
+      separator == '\\' ? text::ends_with_single_byte_backslash(path) : path.ends_with(separator);
+  if (!ends_in_separator) path += separator;
   path += file_name;
   return path;
 }

@@ -81,10 +81,12 @@ class BodyWindow {
   std::size_t window_length_ = 0;
 };
 
-// A frame's text: `length` bytes from `position`, cut where the data ends and at the first zero.
+// A frame's text: `length` bytes from `position`, cut where the data ends, at the first zero and
+// at kMaxItemTextSize. Bytes past that bound are never read.
 std::string read_text(BodyWindow& body, std::uint64_t position, std::uint64_t length) {
   std::string text;
-  const std::uint64_t end = std::min(position + length, body.data_end());
+  const std::uint64_t end =
+      std::min(position + std::min<std::uint64_t>(length, kMaxItemTextSize), body.data_end());
   while (position < end) {
     const auto chunk = body.bytes(
         position, static_cast<std::size_t>(std::min<std::uint64_t>(end - position, body.size())));

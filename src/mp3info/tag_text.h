@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace mp3info {
+
+// The most bytes of one item's text that a read keeps; the rest of a longer text is not read.
+// Far above any real title, it bounds what a file can cost in memory whatever its tag claims.
+constexpr std::size_t kMaxItemTextSize = 64 * 1024;
 
 // A tag text ends at its first zero byte: the host reads answers as zero-terminated texts, and
 // most tagging tools end every text with a zero.

@@ -15,6 +15,10 @@
 
 #include "fileio/file_system.h"
 
+#ifndef _WIN32
+#include <stdlib.h>
+#endif
+
 namespace fileio {
 namespace {
 
@@ -147,6 +151,13 @@ TEST_F(SettingsFileTest, FileHeldWithoutSharingIsUnreadableNotMissing) {
   CloseHandle(holder);
   EXPECT_EQ(read.status, ReadStatus::Unreadable);
 }
+
+// A settings file named like a device would be the device, whose reads may wait for ever.
+TEST_F(SettingsFileTest, DeviceNameIsUnreadableAndNeverReplaced) {
+  EXPECT_EQ(system_file_system().read_whole_file(at("aux.ini"), 64).status,
+            ReadStatus::Unreadable);
+  EXPECT_FALSE(system_file_system().replace_file(at("nul.ini"), "new"));
+}
 #else
 // A FIFO would block an ordinary open for ever.
 TEST_F(SettingsFileTest, FifoIsUnreadableAndDoesNotBlock) {
@@ -228,6 +239,53 @@ TEST_F(SettingsFileTest, LinkedFileIsReplacedAtItsTarget) {
   EXPECT_EQ(get(at("real/host.ini")), "new");
   EXPECT_EQ(names(), (std::set<std::string>{"link.ini", "real"}));
 }
+
+#ifndef _WIN32
+
+// A folder of its own inside a scratch folder, so a name can point outside it.
+class PosixNamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tunlex-names-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    folder = root / "in";
+    std::filesystem::create_directory(folder);
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  static void put(const std::filesystem::path& path, const std::string& contents) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+  }
+
+  std::filesystem::path root;
+  std::filesystem::path folder;
+};
+
+// A "\" is a byte of a name like any other: the file opened is the one listed, not the one the
+// backslash would spell as a separator.
+TEST_F(PosixNamesTest, BackslashIsPartOfTheName) {
+  const struct {
+    const char* what;
+    std::string name;
+    std::string other;  // what the name would reach with "\" as a separator
+  } cases[] = {
+      {"a name that would climb out of the folder", "..\\secret.mp3", "../secret.mp3"},
+      {"表 (0x95 0x5C)", "\x95\x5C.mp3", "\x95/.mp3"},
+      {"a backslash inside a name", "a\\b.mp3", "a/b.mp3"},
+  };
+  for (const auto& c : cases) {
+    put(folder / c.other, "other file");
+    put(folder / c.name, "own file");
+    const auto file = system_file_system().open_exclusive_read((folder / c.name).string());
+    ASSERT_NE(file, nullptr) << c.what;
+    std::string bytes(8, '\0');
+    bytes.resize(file->read_at(0, bytes.data(), bytes.size()));
+    EXPECT_EQ(bytes, "own file") << c.what;
+  }
+}
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace fileio

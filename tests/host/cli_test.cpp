@@ -8,9 +8,14 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "fileio/memory_file_system.h"
 #include "host/native_backend.h"
@@ -712,6 +717,76 @@ TEST(NativeTunlex, ReadsOnFourThreadsWhatOneThreadReadsInTheSameOrder) {
   }
   const RunResult json = run_native({"--format", "json", "-j", "4", root.path().string()});
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 50);
+}
+
+// Settings whose composition is the one literal `text`.
+std::string settings_with_literal(const std::string& text) {
+  return "[mac_Tunlex]\nDefault=1\nDefault0=0" + text + "/\n";
+}
+
+TEST(NativeTunlex, ReadsASettingsFileWhoseNameHoldsByte5C) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  // 表 (0x95 0x5C): with "\" as a separator the name would be ".ini" in the folder "\x95".
+  fixtures::write_file(root / "\x95\x5C.ini", settings_with_literal("own"));
+  fs::create_directory(root / "\x95");
+  fixtures::write_file(root / "\x95/.ini", settings_with_literal("other"));
+  const RunResult result = run_native({"--ini", root / "\x95\x5C.ini", "-p", "", root / "a.mp3"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.out, "own\n");
+}
+
+// Runs the tool and fails when it has not finished in time; the open that blocks is then let go
+// by opening the FIFO's other end, so the test ends either way.
+RunResult run_native_unblocked(const std::vector<std::string>& args, const std::string& fifo) {
+  auto running = std::async(std::launch::async, [&] { return run_native(args); });
+  if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "blocked on the FIFO";
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  return running.get();
+}
+
+TEST(NativeTunlex, AFifoIsNeverWaitedFor) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  const std::string fifo = root / "fifo.mp3";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"named on the command line",
+       {"-p", "T", fifo, root / "a.mp3"},
+       1,
+       "tunlex: cannot read '" + fifo + "'\n"},
+      // Unreadable settings are no settings: the stored defaults apply.
+      {"as the settings file", {"--ini", fifo, "-p", "T", root / "a.mp3"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = run_native_unblocked(c.args, fifo);
+    EXPECT_EQ(result.code, c.code) << c.what;
+    EXPECT_EQ(result.out, "A\n") << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
+  }
+}
+
+TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
+  TempFolder root;
+  fs::create_directory(root / "sub");
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  fs::create_symlink("missing.mp3", root / "gone.mp3");
+  fs::create_symlink("missing.mp3", root / "gone.txt");  // not an MP3 name: passed over
+  fs::create_symlink("missing.mp3", root / "sub/gone-too.mp3");
+  fs::create_directory_symlink("sub", root / "folder.mp3");
+  const RunResult result = run_native({"-r", "-p", "T", root.path().string()});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "A\n");
+  EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "gone.mp3") + "'\ntunlex: cannot read '" +
+                            (root / "sub/gone-too.mp3") + "'\n");
 }
 
 TEST(NativeTunlex, OpensEachFileOnce) {

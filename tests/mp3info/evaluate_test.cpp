@@ -4,6 +4,14 @@
 
 #include "fileio/memory_file_system.h"
 
+#ifndef _WIN32
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "support/mp3_builder.h"
+#endif
+
 namespace mp3info {
 namespace {
 
@@ -115,6 +123,38 @@ TEST_F(EvaluateMacroTest, ReturnsTheResultTextItself) {
   EXPECT_EQ(answer, result_.c_str());
   EXPECT_STREQ(answer, "Earlier");
 }
+
+#ifndef _WIN32
+
+// Natively the request's folder and file name meet at a "/": a "\" in the name is a byte of
+// it, so "..\b.mp3" is a file in the folder, not b.mp3 beside it.
+TEST(EvaluateMacroOnDisk, ReadsTheFileNamedInTheFolder) {
+  namespace fs = std::filesystem;
+  std::string root = (fs::temp_directory_path() / "tunlex-evaluate-XXXXXX").string();
+  ASSERT_NE(mkdtemp(root.data()), nullptr);
+  const fs::path folder = fs::path(root) / "in";
+  fs::create_directory(folder);
+  const auto titled = [](const std::string& title) {
+    return fixtures::Id3v2Builder(3).text_frame("TIT2", title).build();
+  };
+  fixtures::write_file(folder / "..\\b.mp3", titled("in the folder"));
+  fixtures::write_file(fs::path(root) / "b.mp3", titled("beside it"));
+  for (const std::string& folder_text : {folder.string(), folder.string() + "/"}) {
+    TMp3FileInfo info;
+    std::string result;
+    const MacroRequest request{.Parameter = "T",
+                               .Folder = folder_text,
+                               .FileName = "..\\b.mp3",
+                               .SkipFlag = false,
+                               .ReadFlag = 1};
+    EXPECT_STREQ(EvaluateMacro(request, TMp3Settings{}, info, result, fileio::system_file_system()),
+                 "in the folder")
+        << folder_text;
+  }
+  fs::remove_all(root);
+}
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace mp3info

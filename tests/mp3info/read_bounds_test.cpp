@@ -10,6 +10,7 @@
 #include "mp3info/audio_header.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/id3v2.h"
+#include "mp3info/tag_text.h"
 #include "support/mp3_builder.h"
 
 namespace mp3info {
@@ -176,6 +177,40 @@ TEST(ReadBounds, RequestWithoutReadReadsNothing) {
                           .ReadFlag = 1};
   EXPECT_STREQ(EvaluateMacro(read, settings, info, result, files), "Title");
   EXPECT_GT(files.bytes_read(), 0u);
+}
+
+// A frame may claim a text of any size: each item keeps at most kMaxItemTextSize bytes of it,
+// and the rest of the frame is passed over unread, on to the frames after it.
+TEST(ReadBounds, ItemTextsStopAtTheBound) {
+  const struct {
+    const char* what;
+    std::size_t length;
+    std::size_t kept;
+  } cases[] = {
+      {"a text as long as the bound is whole", kMaxItemTextSize, kMaxItemTextSize},
+      {"one byte more is cut", kMaxItemTextSize + 1, kMaxItemTextSize},
+      {"a megabyte is cut", 1'000'000, kMaxItemTextSize},
+  };
+  for (const auto& c : cases) {
+    // No zero, blank, "(" or ")": no rule of the genre or the track changes it.
+    std::string text;
+    for (std::size_t i = 0; text.size() < c.length; ++i) text += std::to_string(i) + 'x';
+    text.resize(c.length);
+    Id3v2Builder tag(3);
+    for (const char* id : {"TIT2", "TPE1", "TALB", "TYER", "TRCK", "TCON"})
+      tag.text_frame(id, text);
+    const std::string file = tag.build();
+    CountingFile counting(file, true);
+    TMp3FileInfo info;
+    ReadId3v2Tag(counting, settings::TMp3Settings{}, info);
+    const std::string kept = text.substr(0, c.kept);
+    for (const std::string* item :
+         {&info.Title, &info.Artist, &info.Album, &info.Year, &info.Track, &info.Genre}) {
+      EXPECT_EQ(item->size(), c.kept) << c.what;
+      EXPECT_TRUE(*item == kept) << c.what;
+    }
+    EXPECT_LE(counting.bytes_read, 6 * (c.kept + 2 * kId3v2WindowSize)) << c.what;
+  }
 }
 
 }  // namespace

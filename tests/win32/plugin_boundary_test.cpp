@@ -296,6 +296,46 @@ TEST_F(PluginBoundaryTest, AnswersEveryItemFromEachReaderPath) {
   table_.Term();
 }
 
+// One exec on a thread of its own, so a read that waits for ever fails the test instead of
+// holding it.
+struct ExecCall {
+  MacExecProc exec;
+  TMacExecRequest request;
+  std::string answer;
+};
+
+DWORD WINAPI run_exec(void* data) {
+  auto& call = *static_cast<ExecCall*>(data);
+  const char* answer = call.exec(&call.request);
+  call.answer = answer ? answer : "<null>";
+  return 0;
+}
+
+// A reserved name means a device in any folder ("con.mp3" is the console, whose reads wait for
+// a key): it is no file, and the read answers as for a missing one, at once.
+TEST_F(PluginBoundaryTest, ADeviceNameIsNoFileAndIsNeverWaitedFor) {
+  ScratchFolder folder;
+  init_with_literal(folder, "found");
+  const std::string folder_sjis = folder.sjis();
+  for (const char* name : {"con.mp3", "nul.mp3", "aux.mp3", "com1.mp3"}) {
+    ExecCall call{table_.Exec, {}, "<no answer>"};
+    call.request.Parameter = "";
+    call.request.Folder = folder_sjis.c_str();
+    call.request.FileName = name;
+    call.request.ReadFlag = 1;
+    const HANDLE thread = CreateThread(nullptr, 0, run_exec, &call, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    if (WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0) {
+      EXPECT_EQ(call.answer, "") << name;
+    } else {
+      ADD_FAILURE() << name << ": the read still waits after 10 s";
+      TerminateThread(thread, 0);
+    }
+    CloseHandle(thread);
+  }
+  table_.Term();
+}
+
 TEST(PluginVersionResource, NamesVersionAndJapaneseDescription) {
   const std::wstring path = dll_path();
   DWORD handle = 0;
