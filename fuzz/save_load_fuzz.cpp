@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ini/ini_file.h"
-#include "settings/compose_settings.h"
 #include "settings/load_settings.h"
+#include "settings/store_settings.h"
 
 namespace {
 
@@ -41,23 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& label : saved.ChannelLabels) label = text(input, 6, false);
 
   auto file = ini::IniFile::parse(input.ConsumeRemainingBytesAsString());
-  const std::string_view section = saved.IniSection;
-  // What a save does: old entry keys go, every key is written in its encoding.
-  for (const auto& key : file.keys(section)) {
-    if (settings::EntryKeyIndex(key)) file.delete_key(section, key);
-  }
-  file.write_string(section, "Default", std::to_string(saved.DefaultItems.size()));
-  for (std::size_t i = 0; i < saved.DefaultItems.size(); ++i) {
-    file.write_string(section, settings::EntryKey(i),
-                      settings::ComposeEntry(saved.DefaultItems[i]));
-  }
-  file.write_string(section, "DataN", std::to_string(saved.TrackOption));
-  file.write_string(section, "DataS", settings::ComposeTime(saved.TimeFormat, saved.TimeSeparator));
-  file.write_string(section, "DataB",
-                    settings::ComposeBitrates(saved.BitrateLabels, saved.ShowVbrAsBitrate));
-  file.write_string(section, "DataF", settings::ComposeLabelList(saved.SamplingLabels));
-  file.write_string(section, "DataV", settings::ComposeLabelList(saved.VbrLabels));
-  file.write_string(section, "DataC", settings::ComposeLabelList(saved.ChannelLabels));
+  // The save that ships: old entry keys go, every key is written in its encoding.
+  settings::StoreSettingsTo(saved, file);
 
   // A UTF-16 file of an odd number of bytes, or a text that UTF-16 cannot carry exactly, is
   // refused rather than written.

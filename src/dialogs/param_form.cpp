@@ -3,6 +3,7 @@
 #include "dialogs/messages.h"
 #include "dialogs/pointer.h"
 #include "ini/ini_file.h"
+#include "settings/settings_keys.h"
 #include "text/shift_jis.h"
 
 namespace dialogs {
@@ -125,8 +126,8 @@ void TFormParam::FormCreate() {
   RadioButtons = {&RadioButtonP, &RadioButtonT, &RadioButtonA, &RadioButtonN,
                   &RadioButtonY, &RadioButtonG, &RadioButtonS, &RadioButtonB,
                   &RadioButtonF, &RadioButtonV, &RadioButtonC};
-  const auto settings = ini::IniFile::load(*input_.files, input_.IniPath);
-  std::int32_t kind = settings.read_integer(input_.IniSection, "Kind", 0);
+  const auto file = ini::IniFile::load(*input_.files, input_.IniPath);
+  std::int32_t kind = file.read_integer(input_.IniSection, settings::kKindKey, 0);
   // Only a hand-edited file holds a choice outside 0-10: the first one stands in for it.
   if (kind < 0 || kind >= kChoiceCount) kind = 0;
   GroupBox.tag = kind;
@@ -146,9 +147,9 @@ void TFormParam::RadioButtonClick(forms::Control& sender) {
 
 void TFormParam::ButtonOkClick(forms::Control&) {
   set_hint(PanelMacroSample.text());
-  auto settings = LoadSettingsFileForSave(*input_.files, input_.IniPath);
-  settings.write_string(input_.IniSection, "Kind", std::to_string(GroupBox.tag));
-  SaveSettingsFile(settings, *input_.files, input_.IniPath);
+  auto file = LoadSettingsFileForSave(*input_.files, input_.IniPath);
+  file.write_string(input_.IniSection, settings::kKindKey, std::to_string(GroupBox.tag));
+  SaveSettingsFile(file, *input_.files, input_.IniPath);
 }
 
 void TFormParam::FormActivate() { SnapPointerToCentreOf(ButtonOk); }

@@ -5,7 +5,7 @@
 #include "dialogs/messages.h"
 #include "dialogs/setup_form.h"
 #include "ini/ini_file.h"
-#include "settings/compose_settings.h"
+#include "settings/store_settings.h"
 
 namespace dialogs {
 
@@ -34,28 +34,8 @@ void TFormSetup::ButtonOkClick(forms::Control&) {
     settings.ChannelLabels[i] = ChannelBoxes[i]->text();
   }
 
-  const std::string& section = settings.IniSection;
   auto file = LoadSettingsFileForSave(*input_.files, settings.IniPath);
-  // No entry of a longer earlier composition may survive. Only keys present can go, so a
-  // hand-edited count of two billion costs nothing.
-  const std::int32_t old_count = file.read_integer(section, "Default", 0);
-  for (const std::string& key : file.keys(section)) {
-    const auto index = settings::EntryKeyIndex(key);
-    if (index && *index < old_count) file.delete_key(section, key);
-  }
-  file.write_string(section, "Default", std::to_string(settings.DefaultItems.size()));
-  for (std::size_t j = 0; j < settings.DefaultItems.size(); ++j) {
-    file.write_string(section, settings::EntryKey(j),
-                      settings::ComposeEntry(settings.DefaultItems[j]));
-  }
-  file.write_string(section, "DataN", std::to_string(settings.TrackOption));
-  file.write_string(section, "DataS",
-                    settings::ComposeTime(settings.TimeFormat, settings.TimeSeparator));
-  file.write_string(section, "DataB",
-                    settings::ComposeBitrates(settings.BitrateLabels, settings.ShowVbrAsBitrate));
-  file.write_string(section, "DataF", settings::ComposeLabelList(settings.SamplingLabels));
-  file.write_string(section, "DataV", settings::ComposeLabelList(settings.VbrLabels));
-  file.write_string(section, "DataC", settings::ComposeLabelList(settings.ChannelLabels));
+  settings::StoreSettingsTo(settings, file);
   SaveSettingsFile(file, *input_.files, settings.IniPath);
 }
 

@@ -34,10 +34,8 @@ std::int32_t clamp_to_int32(std::int64_t seconds) {
 
 }  // namespace
 
-std::optional<std::int32_t> ReadAudioHeader(fileio::RandomAccessFile& file,
-                                            std::uint64_t audio_offset,
-                                            const settings::TMp3Settings& settings,
-                                            TMp3FileInfo& info) {
+std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
+                                          std::uint64_t audio_offset) {
   // One read covers the header and the farthest place a Xing header can start.
   std::array<unsigned char, kMostBytesNeeded> bytes{};
   const std::size_t got = file.read_at(audio_offset, bytes.data(), bytes.size());
@@ -45,13 +43,14 @@ std::optional<std::int32_t> ReadAudioHeader(fileio::RandomAccessFile& file,
   // MPEG-1 Layer III only: sync, ID 1, layer 01; the protection bit is free.
   if (bytes[0] != 0xFF || (bytes[1] & 0xFE) != 0xFA) return std::nullopt;
 
-  info.BitrateIndex = bytes[2] >> 4;
-  info.SamplingIndex = (bytes[2] >> 2) & 0x3;
-  info.ChannelMode = bytes[3] >> 6;
+  AudioFacts facts;
+  facts.BitrateIndex = bytes[2] >> 4;
+  facts.SamplingIndex = (bytes[2] >> 2) & 0x3;
+  facts.ChannelMode = bytes[3] >> 6;
   const bool has_crc = (bytes[1] & 0x1) == 0;
 
   const std::size_t side_info =
-      info.ChannelMode == kSingleChannel ? kSideInfoMono : kSideInfoStereo;
+      facts.ChannelMode == kSingleChannel ? kSideInfoMono : kSideInfoStereo;
   const std::size_t xing_at = kHeaderSize + (has_crc ? kCrcSize : 0) + side_info;
   auto xing_found_at = [&](std::size_t at) {
     return got >= at + kXingTestSize && std::memcmp(bytes.data() + at, "Xing", 4) == 0;
@@ -65,22 +64,23 @@ std::optional<std::int32_t> ReadAudioHeader(fileio::RandomAccessFile& file,
   }
 
   if (xing) {
-    info.VbrFlag = 1;
-    if (settings.ShowVbrAsBitrate) info.BitrateIndex = settings::kVbrBitrateLabel;
+    facts.HasXing = true;
     const std::uint32_t flags = read_be32(as_text(bytes).substr(*xing + 4));
     const std::uint32_t frames = read_be32(as_text(bytes).substr(*xing + 8));
-    const std::int32_t rate = kSamplingRateHz[static_cast<std::size_t>(info.SamplingIndex)];
-    if ((flags & kXingHasFrameCount) == 0 || rate < 0) return -1;
-    return clamp_to_int32(std::int64_t{frames} * kSamplesPerFrame / rate);
+    const std::int32_t rate = kSamplingRateHz[static_cast<std::size_t>(facts.SamplingIndex)];
+    if ((flags & kXingHasFrameCount) != 0 && rate > 0) {
+      facts.Seconds = clamp_to_int32(std::int64_t{frames} * kSamplesPerFrame / rate);
+    }
+    return facts;
   }
 
-  info.VbrFlag = 0;
-  const std::int32_t kbps = kBitrateKbps[static_cast<std::size_t>(info.BitrateIndex)];
+  const std::int32_t kbps = kBitrateKbps[static_cast<std::size_t>(facts.BitrateIndex)];
   const auto length = file.size();
-  if (kbps < 0 || !length) return -1;
+  if (kbps < 0 || !length) return facts;
   // Both divisions truncate, in this order; the whole file counts, tags included.
-  return clamp_to_int32(static_cast<std::int64_t>(*length * 8 / static_cast<std::uint64_t>(kbps)) /
-                        1000);
+  facts.Seconds = clamp_to_int32(
+      static_cast<std::int64_t>(*length * 8 / static_cast<std::uint64_t>(kbps)) / 1000);
+  return facts;
 }
 
 }  // namespace mp3info

@@ -4,17 +4,22 @@
 #include <optional>
 
 #include "fileio/file_system.h"
-#include "mp3info/file_info.h"
-#include "settings/mp3_settings.h"
 
 namespace mp3info {
 
-// Examines the frame header at `audio_offset`. When it accepts it, sets the four indexes of
-// `info` and returns the playing time in seconds (-1 when it cannot be worked out); otherwise
-// leaves the indexes at -1 and returns nullopt.
-std::optional<std::int32_t> ReadAudioHeader(fileio::RandomAccessFile& file,
-                                            std::uint64_t audio_offset,
-                                            const settings::TMp3Settings& settings,
-                                            TMp3FileInfo& info);
+// What the first frame header, and a Xing header in that frame, say.
+struct AudioFacts {
+  std::int32_t BitrateIndex = -1;   // the header's 4-bit field, 0 to 15
+  std::int32_t SamplingIndex = -1;  // 0 to 3
+  std::int32_t ChannelMode = -1;    // 0 to 3
+  bool HasXing = false;
+  std::int32_t Seconds = -1;  // the playing time; -1 when it cannot be worked out
+
+  bool operator==(const AudioFacts&) const = default;
+};
+
+// Examines the frame header at `audio_offset`; nullopt unless it is MPEG-1 Layer III.
+std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
+                                          std::uint64_t audio_offset);
 
 }  // namespace mp3info

@@ -5,7 +5,6 @@
 #include "mp3info/file_path.h"
 #include "mp3info/id3v1.h"
 #include "mp3info/id3v2.h"
-#include "mp3info/play_time.h"
 
 namespace mp3info {
 
@@ -21,15 +20,16 @@ bool ReadMp3File(std::string_view path, const settings::TMp3Settings& settings, 
   const bool has_id3v2 = file->read_at(0, magic, sizeof magic) == sizeof magic &&
                          std::string_view(magic, sizeof magic) == "ID3";
   // Exactly one tag reader runs: a file led by an ID3v2 tag is never searched for ID3v1.
+  TagTexts tags;
   std::uint64_t audio_offset = 0;
   if (has_id3v2) {
-    audio_offset = ReadId3v2Tag(*file, settings, info);
+    Id3v2Tag tag = ReadId3v2Tag(*file);
+    tags = std::move(tag.Texts);
+    audio_offset = tag.AudioOffset;
   } else {
-    ReadId3v1Tag(*file, settings, info);
+    tags = ReadId3v1Tag(*file);
   }
-  if (const auto seconds = ReadAudioHeader(*file, audio_offset, settings, info)) {
-    info.PlayTime = FormatPlayTime(*seconds, settings.TimeFormat, settings.TimeSeparator);
-  }
+  info = AssembleFileInfo(tags, ReadAudioHeader(*file, audio_offset), settings);
   return true;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "mp3info/audio_header.h"
+#include "mp3info/tag_texts.h"
+#include "settings/mp3_settings.h"
 
 namespace mp3info {
 
@@ -21,5 +26,11 @@ struct TMp3FileInfo {
 
   bool operator==(const TMp3FileInfo&) const = default;
 };
+
+// The record of one read, from what the readers found and the user's settings: the track text
+// padded, a VBR file's bitrate shown by the VBR label where the user asks for it, and the
+// playing time formatted.
+TMp3FileInfo AssembleFileInfo(const TagTexts& tags, const std::optional<AudioFacts>& audio,
+                              const settings::TMp3Settings& settings);
 
 }  // namespace mp3info

@@ -6,7 +6,6 @@
 
 #include "mp3info/genre_names.h"
 #include "mp3info/tag_text.h"
-#include "mp3info/track_number.h"
 
 namespace mp3info {
 namespace {
@@ -32,13 +31,13 @@ std::string field_text(const std::array<char, kTagSize>& tag, std::size_t offset
 
 }  // namespace
 
-void ReadId3v1Tag(fileio::RandomAccessFile& file, const settings::TMp3Settings& settings,
-                  TMp3FileInfo& info) {
+TagTexts ReadId3v1Tag(fileio::RandomAccessFile& file) {
+  TagTexts info;
   const auto size = file.size();
-  if (!size || *size < kTagSize) return;
+  if (!size || *size < kTagSize) return info;
   std::array<char, kTagSize> tag;
-  if (file.read_at(*size - kTagSize, tag.data(), kTagSize) != kTagSize) return;
-  if (std::memcmp(tag.data(), "TAG", 3) != 0) return;
+  if (file.read_at(*size - kTagSize, tag.data(), kTagSize) != kTagSize) return info;
+  if (std::memcmp(tag.data(), "TAG", 3) != 0) return info;
 
   info.Title = field_text(tag, kTitle, kTextFieldSize);
   info.Artist = field_text(tag, kArtist, kTextFieldSize);
@@ -52,8 +51,9 @@ void ReadId3v1Tag(fileio::RandomAccessFile& file, const settings::TMp3Settings& 
   if (comment_head.find('\0') != std::string_view::npos) {
     const auto track = static_cast<unsigned char>(tag[kTrackByte]);
     // Track 0 means "no track" in this format.
-    if (track != 0) info.Track = PadTrackNumber(std::to_string(track), settings.TrackOption);
+    if (track != 0) info.Track = std::to_string(track);
   }
+  return info;
 }
 
 }  // namespace mp3info

@@ -9,7 +9,6 @@
 #include "mp3info/big_endian.h"
 #include "mp3info/genre_reference.h"
 #include "mp3info/tag_text.h"
-#include "mp3info/track_number.h"
 
 namespace mp3info {
 namespace {
@@ -114,7 +113,7 @@ std::uint64_t next_byte_where(BodyWindow& body, std::uint64_t position, Wanted w
   return body.data_end();
 }
 
-std::string* item_of(std::string_view id, TMp3FileInfo& info) {
+std::string* item_of(std::string_view id, TagTexts& info) {
   if (id == "TIT2") return &info.Title;
   if (id == "TPE1") return &info.Artist;
   if (id == "TALB") return &info.Album;
@@ -139,8 +138,7 @@ std::uint64_t first_frame(BodyWindow& body, int major_version, std::uint8_t flag
 
 }  // namespace
 
-std::uint64_t ReadId3v2Tag(fileio::RandomAccessFile& file, const settings::TMp3Settings& settings,
-                           TMp3FileInfo& info, std::size_t window_size) {
+Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
   // Version, revision, flags and four size bytes follow "ID3"; missing bytes count as zero.
   std::array<unsigned char, 7> header{};
   file.read_at(3, header.data(), header.size());
@@ -151,7 +149,8 @@ std::uint64_t ReadId3v2Tag(fileio::RandomAccessFile& file, const settings::TMp3S
   const std::uint64_t body_size = (std::uint64_t{header[3]} << 21) +
                                   (std::uint64_t{header[4]} << 14) +
                                   (std::uint64_t{header[5]} << 7) + std::uint64_t{header[6]};
-  const std::uint64_t audio_offset = body_size + kTagHeaderSize;
+  Id3v2Tag tag;
+  tag.AudioOffset = body_size + kTagHeaderSize;
 
   std::uint64_t data_end = body_size;
   if (const auto file_size = file.size()) {
@@ -196,23 +195,19 @@ std::uint64_t ReadId3v2Tag(fileio::RandomAccessFile& file, const settings::TMp3S
     }
     // A copy: reading the text moves the window under `frame`.
     const std::string id(frame.substr(0, 4));
-    if (std::string* item = item_of(id, info)) {
+    if (std::string* item = item_of(id, tag.Texts)) {
       // Text cut short by the end of the data is what lies inside it; a frame of size 0, or
       // one whose encoding byte lies past the end, has no text.
       std::string text;
       if (has_encoding && frame_size > 0) {
         text = read_text(body, p + kEncodingEnd, static_cast<std::uint64_t>(frame_size) - 1);
       }
-      if (id == "TCON") {
-        text = ResolveGenreReference(TrimRight(text));
-      } else if (id == "TRCK") {
-        text = PadTrackNumber(text, settings.TrackOption);
-      }
+      if (id == "TCON") text = ResolveGenreReference(TrimRight(text));
       *item = std::move(text);
     }
     p += static_cast<std::uint64_t>(frame_size) + kFrameHeaderSize;
   }
-  return audio_offset;
+  return tag;
 }
 
 }  // namespace mp3info

@@ -1,13 +1,9 @@
 #include "settings/compose_settings.h"
 
+#include "settings/settings_keys.h"
 #include "text/shift_jis.h"
 
 namespace settings {
-namespace {
-
-constexpr std::string_view kEntryKeyPrefix = "Default";
-
-}  // namespace
 
 std::string EntryKey(std::size_t index) {
   return std::string(kEntryKeyPrefix) + std::to_string(index);

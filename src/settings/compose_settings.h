@@ -12,7 +12,7 @@
 
 namespace settings {
 
-// "Default" + index in decimal: the key of composition entry `index`.
+// The entry key prefix + index in decimal: the key of composition entry `index`.
 std::string EntryKey(std::size_t index);
 // The index that an entry key names, whatever its letter case; nullopt for any other key
 // (leading zeros included: "Default03" is not the key of entry 3).

@@ -8,11 +8,11 @@
 
 #include "settings/compose_settings.h"
 #include "settings/label_list.h"
+#include "settings/settings_keys.h"
 
 namespace settings {
 namespace {
 
-constexpr std::string_view kCountKey = "Default";
 constexpr std::string_view kEntryDefault = "0";
 constexpr std::int32_t kTrackOptionDefault = 1;
 constexpr std::string_view kTimeDefault = "3'/";
@@ -101,15 +101,15 @@ void LoadSettings(TMp3Settings& settings, fileio::FileSystem& files) {
 void LoadSettingsFrom(const ini::IniFile& file, TMp3Settings& settings) {
   const std::string_view section = settings.IniSection;
   load_default_items(file, section, settings.DefaultItems);
-  settings.TrackOption = file.read_integer(section, "DataN", kTrackOptionDefault);
-  decode_time(file.read_string(section, "DataS", kTimeDefault), settings);
+  settings.TrackOption = file.read_integer(section, kTrackKey, kTrackOptionDefault);
+  decode_time(file.read_string(section, kTimeKey, kTimeDefault), settings);
   // A tail that is not an integer makes the whole value its key's default.
-  if (!decode_bitrate(file.read_string(section, "DataB", kBitrateDefault), settings)) {
+  if (!decode_bitrate(file.read_string(section, kBitrateKey, kBitrateDefault), settings)) {
     decode_bitrate(kBitrateDefault, settings);
   }
-  decode_labels(file.read_string(section, "DataF", kSamplingDefault), settings.SamplingLabels);
-  decode_labels(file.read_string(section, "DataV", kVbrDefault), settings.VbrLabels);
-  decode_labels(file.read_string(section, "DataC", kChannelDefault), settings.ChannelLabels);
+  decode_labels(file.read_string(section, kSamplingKey, kSamplingDefault), settings.SamplingLabels);
+  decode_labels(file.read_string(section, kVbrKey, kVbrDefault), settings.VbrLabels);
+  decode_labels(file.read_string(section, kChannelKey, kChannelDefault), settings.ChannelLabels);
 }
 
 }  // namespace settings

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "mp3info/file_info.h"
+#include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
 namespace mp3info {
@@ -16,38 +18,22 @@ using fixtures::MpegFrameBuilder;
 using fixtures::XingFields;
 using namespace std::string_literals;
 
-// Serves `head` and claims `length` bytes, so a long file costs no memory.
-class SparseFile final : public fileio::RandomAccessFile {
- public:
-  SparseFile(std::string head, std::uint64_t length) : head_(std::move(head)), length_(length) {}
-
-  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-    if (offset >= head_.size()) return 0;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, head_.size() - offset));
-    std::memcpy(buffer, head_.data() + offset, count);
-    return count;
-  }
-  std::optional<std::uint64_t> size() override { return length_; }
-
- private:
-  std::string head_;
-  std::uint64_t length_;
-};
-
 struct HeaderRead {
-  std::optional<std::int32_t> seconds;
-  TMp3FileInfo info;
+  std::optional<std::int32_t> seconds;  // the playing time of an accepted header
+  TMp3FileInfo info;                    // the indexes a read shows
 };
 
+// Reads the header of `bytes`, which claim `length` bytes (so a long file costs no memory).
 HeaderRead read_header(const std::string& bytes, std::uint64_t audio_offset = 0,
                        bool show_vbr_as_bitrate = false,
                        std::optional<std::uint64_t> length = std::nullopt) {
-  SparseFile file(bytes, length.value_or(bytes.size()));
+  fixtures::BytesFile file(bytes, length.value_or(bytes.size()));
+  const std::optional<AudioFacts> facts = ReadAudioHeader(file, audio_offset);
   settings::TMp3Settings settings;
   settings.ShowVbrAsBitrate = show_vbr_as_bitrate;
   HeaderRead read;
-  read.seconds = ReadAudioHeader(file, audio_offset, settings, read.info);
+  if (facts) read.seconds = facts->Seconds;
+  read.info = AssembleFileInfo({}, facts, settings);
   return read;
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "fileio/memory_file_system.h"
+#include "mp3info/file_info.h"
+#include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
 namespace mp3info {
@@ -16,15 +17,16 @@ using namespace std::string_literals;
 // Audio-like bytes before the tag, so that nothing is found by reading from the start.
 const std::string kAudio(600, '\xAA');
 
-TMp3FileInfo read_id3v1(const std::string& file_bytes, std::int32_t track_option = 0,
-                        TMp3FileInfo info = {}) {
-  fileio::MemoryFileSystem files;
-  files.add("a.mp3", file_bytes);
-  const auto file = files.open_exclusive_read("a.mp3");
+TagTexts read_id3v1(const std::string& file_bytes) {
+  fixtures::BytesFile file(file_bytes);
+  return ReadId3v1Tag(file);
+}
+
+// The track text as a read shows it, padded by the track option.
+std::string shown_track(const TagTexts& tags, std::int32_t track_option) {
   settings::TMp3Settings settings;
   settings.TrackOption = track_option;
-  ReadId3v1Tag(*file, settings, info);
-  return info;
+  return AssembleFileInfo(tags, std::nullopt, settings).Track;
 }
 
 // A tag whose comment field (30 bytes, the track byte last) is given byte for byte.
@@ -42,14 +44,14 @@ TEST(Id3v1Tag, ReadsTheSixTextsFromTheLast128Bytes) {
                                                .comment = "comment",
                                                .track = 12,
                                                .genre = 17});
-  TMp3FileInfo expected;
+  TagTexts expected;
   expected.Title = "Title";
   expected.Artist = "Artist";
   expected.Album = "Album";
   expected.Year = "2003";
   expected.Track = "12";
   expected.Genre = "Rock";
-  EXPECT_EQ(read_id3v1(file), expected);  // the comment is not delivered; indexes stay -1
+  EXPECT_EQ(read_id3v1(file), expected);  // the comment is not delivered
 }
 
 TEST(Id3v1Tag, ExactlyTheTagIsAFile) {
@@ -80,7 +82,7 @@ TEST(Id3v1Tag, TextEndsAtItsFirstZeroAndLosesTrailingBytesUpToBlank) {
 }
 
 TEST(Id3v1Tag, ArtistAlbumAndYearAreTrimmedLikeTheTitle) {
-  const TMp3FileInfo info =
+  const TagTexts info =
       read_id3v1(kAudio + id3v1_tag({.artist = "Band \x01", .album = "Al\0bum"s, .year = "  03"}));
   EXPECT_EQ(info.Artist, "Band");
   EXPECT_EQ(info.Album, "Al");
@@ -124,16 +126,13 @@ TEST(Id3v1Tag, TrackByteCountsWhenTheCommentHasAZeroAmongItsFirst29Bytes) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.comment.size(), 30u) << c.what;
-    EXPECT_EQ(read_id3v1(kAudio + tag_with_comment(c.comment), c.track_option).Track, c.expected)
+    EXPECT_EQ(shown_track(read_id3v1(kAudio + tag_with_comment(c.comment)), c.track_option),
+              c.expected)
         << c.what;
   }
 }
 
-TEST(Id3v1Tag, WithoutTagChangesNothing) {
-  TMp3FileInfo earlier;
-  earlier.Title = "kept";
-  earlier.Track = "kept";
-  earlier.Genre = "kept";
+TEST(Id3v1Tag, WithoutTagGivesNoTexts) {
   const std::string tag = id3v1_tag({.title = "Title", .track = 3, .genre = 1});
   struct Case {
     const char* what;
@@ -146,7 +145,7 @@ TEST(Id3v1Tag, WithoutTagChangesNothing) {
       {"tag one byte too early", kAudio + tag + "\0"s},
       {"tag lost its first byte", kAudio + tag.substr(1)},
   };
-  for (const Case& c : cases) EXPECT_EQ(read_id3v1(c.file, 0, earlier), earlier) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(read_id3v1(c.file), TagTexts{}) << c.what;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "fileio/memory_file_system.h"
+#include "mp3info/file_info.h"
+#include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
 namespace mp3info {
@@ -16,20 +17,21 @@ using fixtures::Id3v2Builder;
 using namespace std::string_literals;
 
 struct TagRead {
-  TMp3FileInfo info;
+  TagTexts info;
   std::uint64_t audio_offset = 0;
 };
 
-TagRead read_id3v2(const std::string& file_bytes, std::int32_t track_option = 0,
-                   std::size_t window_size = kId3v2WindowSize) {
-  fileio::MemoryFileSystem files;
-  files.add("a.mp3", file_bytes);
-  const auto file = files.open_exclusive_read("a.mp3");
+TagRead read_id3v2(const std::string& file_bytes, std::size_t window_size = kId3v2WindowSize) {
+  fixtures::BytesFile file(file_bytes);
+  const Id3v2Tag tag = ReadId3v2Tag(file, window_size);
+  return {tag.Texts, tag.AudioOffset};
+}
+
+// The track text as a read shows it, padded by the track option.
+std::string shown_track(const TagTexts& tags, std::int32_t track_option) {
   settings::TMp3Settings settings;
   settings.TrackOption = track_option;
-  TagRead read;
-  read.audio_offset = ReadId3v2Tag(*file, settings, read.info, window_size);
-  return read;
+  return AssembleFileInfo(tags, std::nullopt, settings).Track;
 }
 
 // One frame as the scan reads it: id, plain big-endian size, two flag bytes, then `body`
@@ -56,14 +58,14 @@ TEST(Id3v2Header, AudioOffsetIsBodySizePlusTenWithSizeBytesTakenWhole) {
     const std::string file = "ID3\x03\x00\x00"s + c.size_bytes + std::string(300, '\0');
     const TagRead read = read_id3v2(file);
     EXPECT_EQ(read.audio_offset, c.audio_offset);
-    EXPECT_EQ(read.info, TMp3FileInfo{}) << c.audio_offset;
+    EXPECT_EQ(read.info, TagTexts{}) << c.audio_offset;
   }
 }
 
 TEST(Id3v2Header, MarkerAloneGivesOffsetTenAndNoTexts) {
   const TagRead read = read_id3v2("ID3");
   EXPECT_EQ(read.audio_offset, 10u);
-  EXPECT_EQ(read.info, TMp3FileInfo{});
+  EXPECT_EQ(read.info, TagTexts{});
 }
 
 TEST(Id3v2Frames, ReadsTheSixTextFramesWithEncodingZero) {
@@ -77,7 +79,7 @@ TEST(Id3v2Frames, ReadsTheSixTextFramesWithEncodingZero) {
                               .padding(64)
                               .build();
   const TagRead read = read_id3v2(tag + "\xFF\xFB\x90\x64");
-  TMp3FileInfo expected;
+  TagTexts expected;
   expected.Title = "\x8a\x43\x82\xcc\x95\x5c";
   expected.Artist = "Artist";
   expected.Album = "Album";
@@ -140,7 +142,7 @@ TEST(Id3v2Frames, TrackIsCutAtItsZeroThenPadded) {
   };
   for (const Case& c : cases) {
     const std::string tag = Id3v2Builder(3).frame("TRCK", c.body).build();
-    EXPECT_EQ(read_id3v2(tag, c.track_option).info.Track, c.expected)
+    EXPECT_EQ(shown_track(read_id3v2(tag).info, c.track_option), c.expected)
         << "option " << c.track_option;
   }
 }
@@ -171,7 +173,7 @@ TEST(Id3v2Frames, OtherFramesGiveNothing) {
                              .text_frame("tit2", "Title")
                              .text_frame("TIT1", "Title")
                              .build();
-  EXPECT_EQ(read_id3v2(v4).info, TMp3FileInfo{});
+  EXPECT_EQ(read_id3v2(v4).info, TagTexts{});
 
   // 3-byte ids and 6-byte frame headers are scanned with the 10-byte layout too.
   const std::string v2 = Id3v2Builder(2)
@@ -181,7 +183,7 @@ TEST(Id3v2Frames, OtherFramesGiveNothing) {
                              .padding(32)
                              .build();
   const TagRead read = read_id3v2(v2);
-  EXPECT_EQ(read.info, TMp3FileInfo{});
+  EXPECT_EQ(read.info, TagTexts{});
   EXPECT_EQ(read.audio_offset, v2.size());
 }
 
@@ -399,7 +401,7 @@ TEST(Id3v2Window, TextsLongerThanTheWindowAreReadWhole) {
                               .text_frame("TALB", long_text)
                               .build();
   for (const std::size_t window : {16u, 17u, 64u, 1000u, 4999u, 5000u, 5001u}) {
-    const TagRead read = read_id3v2(tag, 0, window);
+    const TagRead read = read_id3v2(tag, window);
     EXPECT_EQ(read.info.Title, long_text) << "window " << window;
     EXPECT_EQ(read.info.Artist, long_text.substr(0, 33)) << "window " << window;
     EXPECT_EQ(read.info.Album, long_text) << "window " << window;
@@ -412,8 +414,8 @@ TEST(Id3v2Window, TrackAndGenreTextsCrossingTheWindowEdgeAreStillTreated) {
                               .frame("TRCK", "\0007\0 filler bytes"s)
                               .frame("TCON", "\0(17)  \0 filler bytes"s)
                               .build();
-  const TagRead read = read_id3v2(tag, 1, 16);
-  EXPECT_EQ(read.info.Track, "07");
+  const TagRead read = read_id3v2(tag, 16);
+  EXPECT_EQ(shown_track(read.info, 1), "07");
   EXPECT_EQ(read.info.Genre, "Rock");
 }
 

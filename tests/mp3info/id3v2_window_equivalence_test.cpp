@@ -12,7 +12,7 @@
 
 #include "mp3info/genre_reference.h"
 #include "mp3info/id3v2.h"
-#include "mp3info/track_number.h"
+#include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
 namespace mp3info {
@@ -21,10 +21,8 @@ namespace {
 using fixtures::be32;
 using namespace std::string_literals;
 
-constexpr std::int32_t kTrackOption = 1;  // so that a wrong TRCK text shows in its padding
-
 struct ScanResult {
-  TMp3FileInfo info;
+  TagTexts info;
   std::uint64_t audio_offset = 0;
   bool operator==(const ScanResult&) const = default;
 };
@@ -69,7 +67,7 @@ ScanResult whole_buffer_scan(const std::string& file) {
       p = synchsafe_at(body, 0);
     }
   }
-  TMp3FileInfo& info = result.info;
+  TagTexts& info = result.info;
   while (p < end) {
     if (end - p < 8) break;
     const auto F = static_cast<std::int32_t>(be32_at(body, p + 4));
@@ -98,7 +96,7 @@ ScanResult whole_buffer_scan(const std::string& file) {
     if (id == "TPE1") info.Artist = text;
     if (id == "TALB") info.Album = text;
     if (id == "TYER") info.Year = text;
-    if (id == "TRCK") info.Track = PadTrackNumber(text, kTrackOption);
+    if (id == "TRCK") info.Track = text;
     if (id == "TCON") {
       while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.pop_back();
       info.Genre = ResolveGenreReference(text);
@@ -111,34 +109,13 @@ ScanResult whole_buffer_scan(const std::string& file) {
 // How the file reports its size: truly, not at all, or more than it can deliver.
 enum class SizeReport { Exact, Unknown, Overclaimed };
 
-class StringFile final : public fileio::RandomAccessFile {
- public:
-  StringFile(const std::string& data, SizeReport report) : data_(data), report_(report) {}
-
-  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-    if (offset >= data_.size()) return 0;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - offset));
-    std::memcpy(buffer, data_.data() + offset, count);
-    return count;
-  }
-  std::optional<std::uint64_t> size() override {
-    if (report_ == SizeReport::Unknown) return std::nullopt;
-    return data_.size() + (report_ == SizeReport::Overclaimed ? 100'000 : 0);
-  }
-
- private:
-  const std::string& data_;
-  SizeReport report_;
-};
-
 ScanResult windowed_scan(const std::string& file, std::size_t window_size, SizeReport report) {
-  StringFile input(file, report);
-  settings::TMp3Settings settings;
-  settings.TrackOption = kTrackOption;
-  ScanResult result;
-  result.audio_offset = ReadId3v2Tag(input, settings, result.info, window_size);
-  return result;
+  std::optional<std::uint64_t> claimed = file.size();
+  if (report == SizeReport::Unknown) claimed.reset();
+  if (report == SizeReport::Overclaimed) claimed = file.size() + 100'000;
+  fixtures::BytesFile input(file, claimed);
+  const Id3v2Tag tag = ReadId3v2Tag(input, window_size);
+  return {tag.Texts, tag.AudioOffset};
 }
 
 // Tags as taggers write them, then damaged the ways files are.
@@ -332,8 +309,8 @@ TEST(Id3v2WindowedScan, EqualsTheWholeBufferScanOnGeneratedAndDamagedTags) {
       EXPECT_EQ(actual.info.Track, expected.info.Track);
       EXPECT_EQ(actual.info.Genre, expected.info.Genre);
     }
-    const TMp3FileInfo& info = expected.info;
-    if (info != TMp3FileInfo{}) ++cases_with_items;
+    const TagTexts& info = expected.info;
+    if (info != TagTexts{}) ++cases_with_items;
     if (file.size() < expected.audio_offset) ++files_ending_inside_the_body;
     for (const std::string* text :
          {&info.Title, &info.Artist, &info.Album, &info.Year, &info.Track, &info.Genre}) {

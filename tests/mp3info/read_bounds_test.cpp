@@ -11,6 +11,7 @@
 #include "mp3info/evaluate.h"
 #include "mp3info/id3v2.h"
 #include "mp3info/tag_text.h"
+#include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
 namespace mp3info {
@@ -25,33 +26,9 @@ constexpr const char* kPath = "C:\\Music\\a.mp3";
 
 // A file in memory that counts what is asked of it. Without a known size, only reads can tell
 // where it ends.
-class CountingFile final : public fileio::RandomAccessFile {
- public:
-  CountingFile(const std::string& data, bool size_known) : data_(data), size_known_(size_known) {}
-
-  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-    ++reads;
-    largest_request = std::max(largest_request, size);
-    if (offset >= data_.size()) return 0;
-    const auto count =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, data_.size() - offset));
-    std::memcpy(buffer, data_.data() + offset, count);
-    bytes_read += count;
-    return count;
-  }
-  std::optional<std::uint64_t> size() override {
-    if (!size_known_) return std::nullopt;
-    return data_.size();
-  }
-
-  int reads = 0;
-  std::uint64_t bytes_read = 0;
-  std::size_t largest_request = 0;
-
- private:
-  const std::string& data_;
-  bool size_known_;
-};
+fixtures::BytesFile counting_file(const std::string& data, bool size_known) {
+  return size_known ? fixtures::BytesFile(data) : fixtures::BytesFile(data, std::nullopt);
+}
 
 TMp3FileInfo read_file(fileio::MemoryFileSystem& files, const std::string& bytes) {
   files.add(kPath, bytes);
@@ -103,11 +80,11 @@ TEST(ReadBounds, TagClaimingOver512MiBReadsOnlyTheFile) {
                                .build();
   ASSERT_LT(file.size(), 1024u);
   for (const bool size_known : {true, false}) {
-    CountingFile counting(file, size_known);
-    TMp3FileInfo info;
-    EXPECT_EQ(ReadId3v2Tag(counting, settings::TMp3Settings{}, info), 538'984'575u + 10);
-    EXPECT_EQ(info.Title, "Title");
-    EXPECT_EQ(info.Artist, "Artist");
+    fixtures::BytesFile counting = counting_file(file, size_known);
+    const Id3v2Tag tag = ReadId3v2Tag(counting);
+    EXPECT_EQ(tag.AudioOffset, 538'984'575u + 10);
+    EXPECT_EQ(tag.Texts.Title, "Title");
+    EXPECT_EQ(tag.Texts.Artist, "Artist");
     EXPECT_LE(counting.bytes_read, file.size()) << "size known " << size_known;
     EXPECT_LE(counting.largest_request, kId3v2WindowSize) << "size known " << size_known;
   }
@@ -123,10 +100,8 @@ TEST(ReadBounds, TenMegabytesOfPaddingAreReadOnceThroughTheWindow) {
                                .padding(kPadding)
                                .text_frame("TPE1", "Last")
                                .build();
-  CountingFile counting(file, true);
-  TMp3FileInfo info;
-  ReadId3v2Tag(counting, settings::TMp3Settings{}, info);
-  EXPECT_EQ(info.Artist, "Last");  // the walk went all the way
+  fixtures::BytesFile counting(file);
+  EXPECT_EQ(ReadId3v2Tag(counting).Texts.Artist, "Last");  // the walk went all the way
   EXPECT_LE(counting.bytes_read, file.size() + kId3v2WindowSize);
   EXPECT_LE(counting.largest_request, kId3v2WindowSize);
 }
@@ -146,9 +121,10 @@ TEST(ReadBounds, FileWithoutId3v2ReadsItsStartItsTagAndOneFrameHeader) {
 TEST(ReadBounds, AudioHeaderIsOneReadOfAtMostFiftyBytes) {
   const std::string file =
       MpegFrameBuilder().crc().xing({.tag = "Xing", .flags = 1, .frames = 100}).build();
-  CountingFile counting(file, true);
-  TMp3FileInfo info;
-  EXPECT_EQ(ReadAudioHeader(counting, 0, settings::TMp3Settings{}, info), 2);
+  fixtures::BytesFile counting(file);
+  const auto facts = ReadAudioHeader(counting, 0);
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_EQ(facts->Seconds, 2);
   EXPECT_EQ(counting.reads, 1);
   EXPECT_LE(counting.bytes_read, 50u);
 }
@@ -200,9 +176,8 @@ TEST(ReadBounds, ItemTextsStopAtTheBound) {
     for (const char* id : {"TIT2", "TPE1", "TALB", "TYER", "TRCK", "TCON"})
       tag.text_frame(id, text);
     const std::string file = tag.build();
-    CountingFile counting(file, true);
-    TMp3FileInfo info;
-    ReadId3v2Tag(counting, settings::TMp3Settings{}, info);
+    fixtures::BytesFile counting(file);
+    const TagTexts info = ReadId3v2Tag(counting).Texts;
     const std::string kept = text.substr(0, c.kept);
     for (const std::string* item :
          {&info.Title, &info.Artist, &info.Album, &info.Year, &info.Track, &info.Genre}) {

@@ -1,0 +1,29 @@
+#include "mp3info/file_info.h"
+
+#include "mp3info/play_time.h"
+#include "mp3info/track_number.h"
+
+namespace mp3info {
+
+TMp3FileInfo AssembleFileInfo(const TagTexts& tags, const std::optional<AudioFacts>& audio,
+                              const settings::TMp3Settings& settings) {
+  TMp3FileInfo info;
+  info.Title = tags.Title;
+  info.Artist = tags.Artist;
+  info.Album = tags.Album;
+  info.Year = tags.Year;
+  info.Track = PadTrackNumber(tags.Track, settings.TrackOption);
+  info.Genre = tags.Genre;
+  if (audio) {
+    info.BitrateIndex = audio->HasXing && settings.ShowVbrAsBitrate
+                            ? static_cast<std::int32_t>(settings::kVbrBitrateLabel)
+                            : audio->BitrateIndex;
+    info.SamplingIndex = audio->SamplingIndex;
+    info.VbrFlag = audio->HasXing ? 1 : 0;
+    info.ChannelMode = audio->ChannelMode;
+    info.PlayTime = FormatPlayTime(audio->Seconds, settings.TimeFormat, settings.TimeSeparator);
+  }
+  return info;
+}
+
+}  // namespace mp3info

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ini/ini_file.h"
+#include "settings/mp3_settings.h"
+
+namespace settings {
+
+// The inverse of LoadSettingsFrom: writes every member but IniPath and IniSection into the
+// section `settings.IniSection` of `file`, each key in its stored form. The entry keys of an
+// earlier, longer composition (below the count the file held) are deleted; nothing else of the
+// file is touched.
+void StoreSettingsTo(const TMp3Settings& settings, ini::IniFile& file);
+
+}  // namespace settings
