@@ -8,12 +8,8 @@ namespace mp3info {
 TMp3FileInfo AssembleFileInfo(const TagTexts& tags, const std::optional<AudioFacts>& audio,
                               const settings::TMp3Settings& settings) {
   TMp3FileInfo info;
-  info.Title = tags.Title;
-  info.Artist = tags.Artist;
-  info.Album = tags.Album;
-  info.Year = tags.Year;
+  static_cast<TagTexts&>(info) = tags;
   info.Track = PadTrackNumber(tags.Track, settings.TrackOption);
-  info.Genre = tags.Genre;
   if (audio) {
     info.BitrateIndex = audio->HasXing && settings.ShowVbrAsBitrate
                             ? static_cast<std::int32_t>(settings::kVbrBitrateLabel)

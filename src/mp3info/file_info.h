@@ -10,14 +10,9 @@
 
 namespace mp3info {
 
-// What one read found in one file. Texts are Shift-JIS bytes; an index of -1 means none.
-struct TMp3FileInfo {
-  std::string Title;
-  std::string Artist;
-  std::string Album;
-  std::string Year;
-  std::string Track;
-  std::string Genre;
+// What one read found in one file, as the answers show it: the tag texts (the track padded),
+// the playing time, and the indexes into the label tables. An index of -1 means none.
+struct TMp3FileInfo : TagTexts {
   std::string PlayTime;
   std::int32_t BitrateIndex = -1;
   std::int32_t SamplingIndex = -1;
