@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto file = ini::IniFile::load(files, "s.ini");
   const auto again = file.serialize();
-  const ini::Encoding encoding = ini::DetectEncoding(input);
+  const ini::Encoding encoding = ini::detect_encoding(input);
   const bool odd_utf16 =
       (encoding == ini::Encoding::Utf16Le || encoding == ini::Encoding::Utf16Be) && size % 2;
   if (again ? *again != input : !odd_utf16) __builtin_trap();

@@ -126,7 +126,7 @@ void TFormParam::FormCreate() {
   RadioButtons = {&RadioButtonP, &RadioButtonT, &RadioButtonA, &RadioButtonN,
                   &RadioButtonY, &RadioButtonG, &RadioButtonS, &RadioButtonB,
                   &RadioButtonF, &RadioButtonV, &RadioButtonC};
-  const auto file = ini::IniFile::load(*input_.files, input_.IniPath);
+  const auto file = ini::IniFile::load(*input_.Files, input_.IniPath);
   std::int32_t kind = file.read_integer(input_.IniSection, settings::kKindKey, 0);
   // Only a hand-edited file holds a choice outside 0-10: the first one stands in for it.
   if (kind < 0 || kind >= kChoiceCount) kind = 0;
@@ -147,9 +147,9 @@ void TFormParam::RadioButtonClick(forms::Control& sender) {
 
 void TFormParam::ButtonOkClick(forms::Control&) {
   set_hint(PanelMacroSample.text());
-  auto file = LoadSettingsFileForSave(*input_.files, input_.IniPath);
+  auto file = LoadSettingsFileForSave(*input_.Files, input_.IniPath);
   file.write_string(input_.IniSection, settings::kKindKey, std::to_string(GroupBox.tag));
-  SaveSettingsFile(file, *input_.files, input_.IniPath);
+  SaveSettingsFile(file, *input_.Files, input_.IniPath);
 }
 
 void TFormParam::FormActivate() { SnapPointerToCentreOf(ButtonOk); }

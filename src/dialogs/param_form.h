@@ -18,7 +18,7 @@ struct ParamDialogInput {
   std::string ParamCaption;  // the form's caption
   std::string IniPath;
   std::string IniSection;
-  fileio::FileSystem* files = nullptr;
+  fileio::FileSystem* Files = nullptr;
 };
 
 class TFormParam final : public forms::Form {

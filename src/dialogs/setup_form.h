@@ -18,7 +18,7 @@ namespace dialogs {
 // (IniPath and IniSection name the file and section it writes), and the file access.
 struct SetupDialogInput {
   settings::TMp3Settings& Settings;
-  fileio::FileSystem* files = nullptr;
+  fileio::FileSystem* Files = nullptr;
 };
 
 class TFormSetup final : public forms::Form {

@@ -23,16 +23,16 @@ constexpr std::int32_t kCodeOfRow[] = {0, kNone, 1, 2, 3, 4, 5, 6, kNone, 7, 8, 
 constexpr int kPaletteRows = static_cast<int>(std::size(kCodeOfRow));
 
 // Codes outside 0 to 11 come only from a hand-edited file; they have no row.
-int PaletteRowOf(std::int32_t code) {
+int palette_row_of(std::int32_t code) {
   return code >= 0 && code < kFieldCodeCount ? kRowOfCode[code] : kNone;
 }
 
-std::int32_t CodeOfRow(int row) { return row >= 0 && row < kPaletteRows ? kCodeOfRow[row] : kNone; }
+std::int32_t code_of_row(int row) { return row >= 0 && row < kPaletteRows ? kCodeOfRow[row] : kNone; }
 
-bool IsSeparatorRow(int row) { return row >= 0 && CodeOfRow(row) == kNone; }
+bool is_separator_row(int row) { return row >= 0 && code_of_row(row) == kNone; }
 
 // A literal shows behind exactly one marker character, which the save relies on.
-ListEntry LiteralEntry(const std::string& literal) { return {" " + literal, FieldLiteral}; }
+ListEntry literal_entry(const std::string& literal) { return {" " + literal, FieldLiteral}; }
 
 }  // namespace
 
@@ -50,9 +50,9 @@ void TFormSetup::FillFormatPage() {
   std::vector<ListEntry> entries;
   for (const settings::TDefaultItem& item : input_.Settings.DefaultItems) {
     if (item.Code == FieldLiteral) {
-      entries.push_back(LiteralEntry(item.Text));
+      entries.push_back(literal_entry(item.Text));
     } else {
-      const int row = PaletteRowOf(item.Code);
+      const int row = palette_row_of(item.Code);
       // A code without a row shows as its number, so that it is seen and saved as it was.
       const std::string name =
           row == kNone ? std::to_string(item.Code) : ListBoxItem.items()[row].text;
@@ -67,7 +67,7 @@ void TFormSetup::ListBoxItemClick(Control&) {
   const int p = ListBoxItem.item_index();
   const int c = ListBoxEdit.item_index();
   EnableBox(Edit, p == kLiteralRow);
-  ButtonAdd.set_enabled(p >= 0 && !IsSeparatorRow(p));
+  ButtonAdd.set_enabled(p >= 0 && !is_separator_row(p));
   ButtonUpd.set_enabled(c >= 0 && ButtonAdd.enabled());
 }
 
@@ -80,7 +80,7 @@ void TFormSetup::ListBoxEditClick(Control&) {
   ButtonUpd.set_default(true);
 
   const ListEntry& entry = ListBoxEdit.items()[c];
-  ListBoxItem.set_item_index(PaletteRowOf(entry.data));
+  ListBoxItem.set_item_index(palette_row_of(entry.data));
   ListBoxItemClick(ListBoxItem);
   ListBoxItem.set_focus();
   if (entry.data == FieldLiteral) {
@@ -92,12 +92,12 @@ void TFormSetup::ListBoxEditClick(Control&) {
 // The entry that Add appends and Update stores: a literal from the box, or the palette's field.
 ListEntry TFormSetup::NewEntry() const {
   const int p = ListBoxItem.item_index();
-  if (p == kLiteralRow) return LiteralEntry(Edit.text());
-  return {"[" + ListBoxItem.items()[p].text + "]", CodeOfRow(p)};
+  if (p == kLiteralRow) return literal_entry(Edit.text());
+  return {"[" + ListBoxItem.items()[p].text + "]", code_of_row(p)};
 }
 
 void TFormSetup::ButtonAddClick(Control&) {
-  if (CodeOfRow(ListBoxItem.item_index()) == kNone) return;  // disabled then
+  if (code_of_row(ListBoxItem.item_index()) == kNone) return;  // disabled then
   std::vector<ListEntry> entries = ListBoxEdit.items();
   entries.push_back(NewEntry());
   ListBoxEdit.set_items(std::move(entries));
@@ -106,7 +106,7 @@ void TFormSetup::ButtonAddClick(Control&) {
 
 void TFormSetup::ButtonUpdClick(Control&) {
   const int c = ListBoxEdit.item_index();
-  if (c == kNone || CodeOfRow(ListBoxItem.item_index()) == kNone) return;  // disabled then
+  if (c == kNone || code_of_row(ListBoxItem.item_index()) == kNone) return;  // disabled then
   std::vector<ListEntry> entries = ListBoxEdit.items();
   entries[c] = NewEntry();
   ListBoxEdit.set_items(std::move(entries));
@@ -159,7 +159,7 @@ void TFormSetup::EditDUpdate(bool enable_ok) {
   for (const ListEntry& entry : ListBoxEdit.items()) {
     if (entry.data == FieldLiteral) {
       sample += LiteralOf(entry);
-    } else if (const int row = PaletteRowOf(entry.data); row != kNone) {
+    } else if (const int row = palette_row_of(entry.data); row != kNone) {
       sample += ListBoxItem.items()[row].text;
     }
   }

@@ -20,7 +20,7 @@ constexpr int kVariableDigits = 2;  // "桁数可変"
 // As the class library's radio group takes an index: one beyond the last choice selects the
 // last, one below -1 selects nothing.
 // Wide, so that a hand-edited extreme minus one cannot overflow.
-void SelectChoice(Control& group, std::int64_t index) {
+void select_choice(Control& group, std::int64_t index) {
   const std::int64_t last = static_cast<std::int64_t>(group.items().size()) - 1;
   group.set_item_index(static_cast<int>(std::clamp<std::int64_t>(index, kNone, last)));
 }
@@ -51,23 +51,23 @@ void TFormSetup::FillOptionPages() {
   const settings::TMp3Settings& settings = input_.Settings;
 
   if (settings.TrackOption == 0) {
-    SelectChoice(RadioGroupN1, 0);
-    SelectChoice(RadioGroupN2, 0);
+    select_choice(RadioGroupN1, 0);
+    select_choice(RadioGroupN2, 0);
     RadioGroupN2.set_enabled(false);
   } else {
-    SelectChoice(RadioGroupN1, 1);
-    SelectChoice(RadioGroupN2, std::int64_t{settings.TrackOption} - 1);
+    select_choice(RadioGroupN1, 1);
+    select_choice(RadioGroupN2, std::int64_t{settings.TrackOption} - 1);
     RadioGroupN2.set_enabled(true);
   }
   RadioGroupN1.on_click = [this](Control&) { EditNUpdate(); };
   RadioGroupN2.on_click = [this](Control&) { EditNUpdate(); };
 
   if (settings.TimeFormat == 0) {
-    SelectChoice(RadioGroupS1, 0);
-    SelectChoice(RadioGroupS2, kNone);
+    select_choice(RadioGroupS1, 0);
+    select_choice(RadioGroupS2, kNone);
   } else {
-    SelectChoice(RadioGroupS1, 1);
-    SelectChoice(RadioGroupS2, std::int64_t{settings.TimeFormat} - 1);
+    select_choice(RadioGroupS1, 1);
+    select_choice(RadioGroupS2, std::int64_t{settings.TimeFormat} - 1);
   }
   // The limit holds for what the user enters: a longer separator from a hand-edited file shows
   // whole, and OK keeps it unless the user changes it.

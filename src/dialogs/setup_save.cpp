@@ -34,9 +34,9 @@ void TFormSetup::ButtonOkClick(forms::Control&) {
     settings.ChannelLabels[i] = ChannelBoxes[i]->text();
   }
 
-  auto file = LoadSettingsFileForSave(*input_.files, settings.IniPath);
+  auto file = LoadSettingsFileForSave(*input_.Files, settings.IniPath);
   settings::StoreSettingsTo(settings, file);
-  SaveSettingsFile(file, *input_.files, settings.IniPath);
+  SaveSettingsFile(file, *input_.Files, settings.IniPath);
 }
 
 }  // namespace dialogs

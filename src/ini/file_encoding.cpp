@@ -52,14 +52,14 @@ RawLine take_utf16_line(std::string_view& rest, Encoding encoding) {
 
 }  // namespace
 
-Encoding DetectEncoding(std::string_view contents) {
+Encoding detect_encoding(std::string_view contents) {
   if (contents.starts_with(kUtf16LeMark)) return Encoding::Utf16Le;
   if (contents.starts_with(kUtf16BeMark)) return Encoding::Utf16Be;
   if (contents.starts_with(kUtf8Mark)) return Encoding::Utf8Bom;
   return Encoding::Bytes;
 }
 
-std::string_view ByteOrderMark(Encoding encoding) {
+std::string_view byte_order_mark(Encoding encoding) {
   switch (encoding) {
     case Encoding::Bytes:
       return {};
@@ -73,18 +73,18 @@ std::string_view ByteOrderMark(Encoding encoding) {
   return {};
 }
 
-RawLine TakeLine(std::string_view& rest, Encoding encoding) {
+RawLine take_line(std::string_view& rest, Encoding encoding) {
   return is_utf16(encoding) ? take_utf16_line(rest, encoding) : take_byte_line(rest);
 }
 
-std::string DecodeLine(std::string_view raw, Encoding encoding) {
+std::string decode_line(std::string_view raw, Encoding encoding) {
   if (!is_utf16(encoding)) return std::string(raw);
   std::u16string units(raw.size() / 2, u'\0');
   for (std::size_t i = 0; i < units.size(); ++i) units[i] = unit_at(raw, 2 * i, encoding);
   return text::utf16_to_sjis(units);
 }
 
-std::optional<std::string> EncodeLine(std::string_view sjis, Encoding encoding) {
+std::optional<std::string> encode_line(std::string_view sjis, Encoding encoding) {
   if (!is_utf16(encoding)) return std::string(sjis);
   const auto units = text::sjis_to_utf16_exact(sjis);
   // The few characters code page 932 has twice would come back as the other form.
@@ -103,7 +103,7 @@ std::optional<std::string> EncodeLine(std::string_view sjis, Encoding encoding) 
   return bytes;
 }
 
-bool IsWholeUtf16(std::string_view body, Encoding encoding) {
+bool is_whole_utf16(std::string_view body, Encoding encoding) {
   return !is_utf16(encoding) || body.size() % 2 == 0;
 }
 

@@ -13,8 +13,8 @@ namespace ini {
 
 enum class Encoding { Bytes, Utf8Bom, Utf16Le, Utf16Be };
 
-Encoding DetectEncoding(std::string_view contents);
-std::string_view ByteOrderMark(Encoding encoding);
+Encoding detect_encoding(std::string_view contents);
+std::string_view byte_order_mark(Encoding encoding);
 
 struct RawLine {
   std::string_view text;  // the line's bytes without its line end
@@ -24,16 +24,16 @@ struct RawLine {
 // Takes the next line off the front of `rest` (which must not be empty). CR LF, LF and CR
 // alone each end a line; in UTF-16, as code units. A stray odd byte at the end of UTF-16 text
 // stays in the last line.
-RawLine TakeLine(std::string_view& rest, Encoding encoding);
+RawLine take_line(std::string_view& rest, Encoding encoding);
 
 // The line's text as Shift-JIS: the bytes themselves, or UTF-16 converted ("?" for what code
 // page 932 lacks).
-std::string DecodeLine(std::string_view raw, Encoding encoding);
+std::string decode_line(std::string_view raw, Encoding encoding);
 // Shift-JIS text in the file's encoding; nullopt when it cannot be spelled there so that it
 // reads back as the same bytes.
-std::optional<std::string> EncodeLine(std::string_view sjis, Encoding encoding);
+std::optional<std::string> encode_line(std::string_view sjis, Encoding encoding);
 
 // Whether UTF-16 text of this many bytes, after its mark, is whole code units.
-bool IsWholeUtf16(std::string_view body, Encoding encoding);
+bool is_whole_utf16(std::string_view body, Encoding encoding);
 
 }  // namespace ini

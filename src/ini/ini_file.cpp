@@ -83,12 +83,12 @@ struct IniFile::Data {
     const bool keys = has_header(section);
     std::string_view rest = body_raw(section);
     while (!rest.empty()) {
-      const RawLine raw = TakeLine(rest, encoding);
+      const RawLine raw = take_line(rest, encoding);
       Line line;
       line.raw = raw.text;
       line.end_size = static_cast<std::uint8_t>(raw.end.size());
       if (is_utf16(encoding))
-        line.own = std::make_unique<std::string>(DecodeLine(raw.text, encoding));
+        line.own = std::make_unique<std::string>(decode_line(raw.text, encoding));
       if (keys && !trim(line.text()).starts_with(';') && line.locate_key()) {
         body.add_key_line(std::move(line), body.lines.end());
       } else {
@@ -127,8 +127,8 @@ struct IniFile::Data {
       }
       if (!it->body && it->body_size > 0) {
         std::string_view rest = body_raw(*it), last;
-        while (!rest.empty()) last = TakeLine(rest, encoding).text;
-        return trim(DecodeLine(last, encoding)).empty();
+        while (!rest.empty()) last = take_line(rest, encoding).text;
+        return trim(decode_line(last, encoding)).empty();
       }
       if (has_header(*it)) return false;
     }
@@ -147,13 +147,13 @@ IniFile IniFile::parse(std::string_view contents) {
   // Offsets are 32-bit: a larger text (which loading never hands over) reads as empty.
   if (contents.size() > kMaxFileSize) return file;
   data.contents.assign(contents);
-  data.encoding = DetectEncoding(data.contents);
+  data.encoding = detect_encoding(data.contents);
   const bool utf16 = is_utf16(data.encoding);
   if (utf16) data.utf16_headers.emplace_back();
   const std::string_view all = data.contents;
-  std::string_view rest = all.substr(ByteOrderMark(data.encoding).size());
-  data.whole = IsWholeUtf16(rest, data.encoding);
-  if (const auto end = EncodeLine("\r\n", data.encoding)) data.line_end = *end;
+  std::string_view rest = all.substr(byte_order_mark(data.encoding).size());
+  data.whole = is_whole_utf16(rest, data.encoding);
+  if (const auto end = encode_line("\r\n", data.encoding)) data.line_end = *end;
 
   const auto offset = [&](std::string_view part) {
     return static_cast<std::uint32_t>(part.data() - all.data());
@@ -161,7 +161,7 @@ IniFile IniFile::parse(std::string_view contents) {
   data.sections.front().begin = offset(rest);
   bool found_line_end = false;
   while (!rest.empty()) {
-    const RawLine raw = TakeLine(rest, data.encoding);
+    const RawLine raw = take_line(rest, data.encoding);
     if (!found_line_end && !raw.end.empty()) {
       data.line_end.assign(raw.end);
       found_line_end = true;
@@ -171,8 +171,8 @@ IniFile IniFile::parse(std::string_view contents) {
     if (utf16) {
       // Only a line that may be a section line is converted while the file is walked.
       const std::size_t head = std::min<std::size_t>(raw.text.size(), 64);
-      if (!trim(DecodeLine(raw.text.substr(0, head), data.encoding)).starts_with('[')) continue;
-      decoded = DecodeLine(raw.text, data.encoding);
+      if (!trim(decode_line(raw.text.substr(0, head), data.encoding)).starts_with('[')) continue;
+      decoded = decode_line(raw.text, data.encoding);
     }
     if (!section_name(utf16 ? std::string_view(decoded) : raw.text)) continue;
     Section& previous = data.sections.back();
@@ -297,7 +297,7 @@ std::optional<std::string> IniFile::serialize() const {
   if (!data.whole) return std::nullopt;
   std::string out;
   out.reserve(data.contents.size() + 256);
-  out.append(ByteOrderMark(data.encoding));
+  out.append(byte_order_mark(data.encoding));
   // Every line read keeps its own line end; a line that had none (the file's last) gets one
   // only when another line follows it.
   bool open = false;
@@ -309,7 +309,7 @@ std::optional<std::string> IniFile::serialize() const {
     last_end = end.size();
   };
   const auto put_text = [&](std::string_view sjis, std::string_view end) {
-    const auto bytes = EncodeLine(sjis, data.encoding);
+    const auto bytes = encode_line(sjis, data.encoding);
     if (bytes) put(*bytes, end);
     return bytes.has_value();
   };

@@ -65,8 +65,8 @@ std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
 
   if (xing) {
     facts.HasXing = true;
-    const std::uint32_t flags = read_be32(as_text(bytes).substr(*xing + 4));
-    const std::uint32_t frames = read_be32(as_text(bytes).substr(*xing + 8));
+    const std::uint32_t flags = ReadBe32(as_text(bytes).substr(*xing + 4));
+    const std::uint32_t frames = ReadBe32(as_text(bytes).substr(*xing + 8));
     const std::int32_t rate = kSamplingRateHz[static_cast<std::size_t>(facts.SamplingIndex)];
     if ((flags & kXingHasFrameCount) != 0 && rate > 0) {
       facts.Seconds = clamp_to_int32(std::int64_t{frames} * kSamplesPerFrame / rate);

@@ -132,7 +132,7 @@ std::uint64_t first_frame(BodyWindow& body, int major_version, std::uint8_t flag
   if (major_version <= 2 || (flags & kExtendedHeaderFlag) == 0) return 0;
   const auto size_bytes = body.bytes(0, 4);
   if (size_bytes.size() < 4) return body_size;
-  if (major_version == 3) return 4 + std::uint64_t{read_be32(size_bytes)};
+  if (major_version == 3) return 4 + std::uint64_t{ReadBe32(size_bytes)};
   return read_synchsafe32(size_bytes);
 }
 
@@ -172,7 +172,7 @@ Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
       p = std::max(p + 1, non_zero > reach ? non_zero - reach : 0);
       continue;
     }
-    const auto frame_size = static_cast<std::int32_t>(read_be32(frame.substr(4)));
+    const auto frame_size = static_cast<std::int32_t>(ReadBe32(frame.substr(4)));
     // Size first, then the encoding byte, then the identifier: the order decides where the
     // scan goes next in damaged tags.
     if (frame_size < 0 || static_cast<std::uint64_t>(frame_size) > body_size) {
