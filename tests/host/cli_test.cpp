@@ -18,7 +18,7 @@
 #include <future>
 
 #include "fileio/memory_file_system.h"
-#include "host/native_backend.h"
+#include "host/native_backend_posix.h"
 #include "support/mp3_builder.h"
 #endif
 
