@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <charconv>
+#include <cstddef>
 #include <sstream>
 
 namespace host {
@@ -34,6 +35,25 @@ const char kUsage[] =
     "             3 the plug-in could not be loaded, 4 the output could not be written\n";
 
 namespace {
+
+template <typename Choice>
+struct Named {
+  const char* name;
+  Choice choice;
+};
+
+constexpr Named<Format> kFormats[] = {
+    {"text", Format::Text}, {"tsv", Format::Tsv}, {"json", Format::Json}};
+constexpr Named<Encoding> kEncodings[] = {{"sjis", Encoding::ShiftJis}, {"utf8", Encoding::Utf8}};
+
+// What `text` names among `named`; nullopt for none.
+template <typename Choice, std::size_t N>
+std::optional<Choice> named_choice(const std::string& text, const Named<Choice> (&named)[N]) {
+  for (const auto& [name, choice] : named) {
+    if (text == name) return choice;
+  }
+  return std::nullopt;
+}
 
 std::optional<DialogRect> parse_rect(const std::string& text) {
   DialogRect rect;
@@ -78,15 +98,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       options.parameter = v;
     } else if (arg == "--format") {
       if (!value(v)) return {std::nullopt, "--format needs text, tsv or json"};
-      if (v == "text") {
-        options.format = Format::Text;
-      } else if (v == "tsv") {
-        options.format = Format::Tsv;
-      } else if (v == "json") {
-        options.format = Format::Json;
-      } else {
-        return {std::nullopt, "unknown format '" + v + "' (text, tsv or json)"};
-      }
+      const auto format = named_choice(v, kFormats);
+      if (!format) return {std::nullopt, "unknown format '" + v + "' (text, tsv or json)"};
+      options.format = *format;
     } else if (arg == "-r") {
       options.recursive = true;
     } else if (arg == "-j") {
@@ -99,13 +113,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       options.jobs = jobs;
     } else if (arg == "--encoding") {
       if (!value(v)) return {std::nullopt, "--encoding needs sjis or utf8"};
-      if (v == "sjis") {
-        options.encoding = Encoding::ShiftJis;
-      } else if (v == "utf8") {
-        options.encoding = Encoding::Utf8;
-      } else {
-        return {std::nullopt, "unknown encoding '" + v + "' (sjis or utf8)"};
-      }
+      const auto encoding = named_choice(v, kEncodings);
+      if (!encoding) return {std::nullopt, "unknown encoding '" + v + "' (sjis or utf8)"};
+      options.encoding = *encoding;
     } else if (options.param_dialog && arg == "--char") {
       if (!value(v) || v.size() != 1) return {std::nullopt, "--char needs one character"};
       options.macro_char = v[0];
