@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "fileio/file_system.h"
-#include "host/cli.h"
+#include "host/backend.h"
 
 namespace host {
 

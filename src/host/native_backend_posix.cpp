@@ -1,4 +1,4 @@
-#include "host/native_backend.h"
+#include "host/native_backend_posix.h"
 
 #include <filesystem>
 #include <system_error>

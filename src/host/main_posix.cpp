@@ -8,7 +8,7 @@
 
 #include "host/cli.h"
 #include "host/lost_output.h"
-#include "host/native_backend.h"
+#include "host/native_backend_posix.h"
 
 int main(int argc, char** argv) {
   const int code = host::TunlexMain(

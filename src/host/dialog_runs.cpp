@@ -1,0 +1,41 @@
+#include "host/dialog_runs.h"
+
+#include <ostream>
+
+#include "host/lost_output.h"
+#include "host/terminal_text.h"
+
+namespace host {
+
+int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& out,
+                   std::ostream& err, bool out_is_terminal) {
+  backend.init(options.ini_path.value_or(""), options.section);
+  bool supported = true;
+  const auto text = backend.param(options.macro_char, options.caption, options.rect, supported);
+  backend.term();
+  if (!supported) {
+    err << "tunlex: the parameter dialog needs the Windows build\n";
+    return 2;
+  }
+  if (!text) {
+    WriteOut(out, "(no text returned)\n");
+    FlushOut(out);
+    return 1;
+  }
+  WriteOut(out, (out_is_terminal ? ForTerminal(*text, true) : *text) + '\n');
+  FlushOut(out);
+  return 0;
+}
+
+int RunSetupDialog(const Options& options, MacroBackend& backend, std::ostream& err) {
+  backend.init(options.ini_path.value_or(""), options.section);
+  const bool supported = backend.setup(options.rect);
+  backend.term();
+  if (!supported) {
+    err << "tunlex: the setup dialog needs the Windows build\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace host

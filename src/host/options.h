@@ -1,0 +1,49 @@
+#pragma once
+
+// The reference host's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Encoding { Auto, ShiftJis, Utf8 };
+enum class Format { Text, Tsv, Json };
+
+// The host's rectangle a dialog is centred on.
+struct DialogRect {
+  int left = 0;
+  int top = 0;
+  int width = 640;
+  int height = 480;
+};
+
+struct Options {
+  std::optional<std::string> ini_path;
+  std::string section = "mac_Tunlex";
+  std::optional<std::string> parameter;  // -p; an empty one asks for the default composition
+  Encoding encoding = Encoding::Auto;
+  bool help = false;
+  std::vector<std::string> files;  // files and folders
+  Format format = Format::Text;
+  bool recursive = false;  // -r
+  int jobs = 1;            // -j
+  // "tunlex param" / "tunlex setup": show a dialog instead of reading files.
+  bool param_dialog = false;
+  bool setup_dialog = false;
+  char macro_char = 'm';
+  std::string caption = "tunlex";
+  DialogRect rect;
+};
+
+struct ParseResult {
+  std::optional<Options> options;
+  std::string error;  // set when options is empty
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+extern const char kUsage[];
+
+}  // namespace host

@@ -1,0 +1,55 @@
+// Folders given on the command line, through whole runs.
+
+#include <gtest/gtest.h>
+
+#include "host/cli.h"
+#include "run_harness.h"
+
+namespace host {
+namespace {
+
+TEST(RunTunlex, ReportsWhatCannotBeListedOrReadAndGoesOn) {
+  using Kind = FolderEntry::Kind;
+  FakeBackend backend;
+  backend.folders["f"] = std::vector<FolderEntry>{
+      {"f/b.mp3", Kind::File},   {"f/a.mp3", Kind::File}, {"f/?.mp3", Kind::File, false},
+      {"f/x.txt", Kind::File},   {"f/sub", Kind::Folder}, {"f/?", Kind::Folder, false},
+      {"f/link", Kind::Skipped},
+  };
+  backend.folders["f/sub"] = std::nullopt;
+  backend.folders["g"] = std::nullopt;
+  Options options = tsv_options({"f", "missing.mp3", "g"}, "T");
+  RunResult result = run(backend, options);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "f/a.mp3\t<T>\nf/b.mp3\t<T>\n");
+  EXPECT_EQ(result.err,
+            "tunlex: cannot read 'f/?.mp3'\ntunlex: cannot read 'g'\n"
+            "tunlex: cannot read 'missing.mp3'\n");
+
+  options.recursive = true;
+  result = run(backend, options);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "f/a.mp3\t<T>\nf/b.mp3\t<T>\n");
+  EXPECT_EQ(result.err,
+            "tunlex: cannot read 'f/?'\ntunlex: cannot read 'f/?.mp3'\n"
+            "tunlex: cannot read 'f/sub'\ntunlex: cannot read 'g'\n"
+            "tunlex: cannot read 'missing.mp3'\n");
+}
+
+TEST(RunTunlex, ShowsNamesInMessagesEscapedOnlyOnATerminal) {
+  FakeBackend backend;
+  backend.folders["f\x1b[2J"] = std::nullopt;
+  backend.folders["g"] =
+      std::vector<FolderEntry>{{"g/\x07.mp3", FolderEntry::Kind::File, /*usable=*/false}};
+  Options options = tsv_options({"f\x1b[2J", "g", "missing\xC2\x9B.mp3"}, "T");
+  options.encoding = Encoding::Utf8;
+  EXPECT_EQ(run(backend, options, true).err,
+            "tunlex: cannot read 'f\\x1b[2J'\ntunlex: cannot read 'g/\\x07.mp3'\n"
+            "tunlex: cannot read 'missing\\xc2\\x9b.mp3'\n");
+  EXPECT_EQ(run(backend, options, false).err,
+            "tunlex: cannot read 'f\x1b[2J'\ntunlex: cannot read 'g/\x07.mp3'\n"
+            "tunlex: cannot read 'missing\xC2\x9B.mp3'\n");
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,262 @@
+// The native backend reads real folders, links and FIFOs; the Windows build has none of it.
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "fileio/memory_file_system.h"
+#include "host/cli.h"
+#include "host/native_backend_posix.h"
+#include "run_harness.h"
+#include "support/mp3_builder.h"
+
+namespace host {
+namespace {
+
+using fixtures::id3v1_tag;
+using fixtures::Mp3FileBuilder;
+using fixtures::MpegFrameBuilder;
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tunlex-cli-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string mp3_titled(const std::string& title, std::uint8_t track = 1,
+                       std::uint8_t bitrate_index = 9) {
+  return Mp3FileBuilder()
+      .frame(MpegFrameBuilder().bitrate_index(bitrate_index), 3)
+      .id3v1(id3v1_tag({.title = title, .artist = "Artist", .year = "1999", .track = track}))
+      .build();
+}
+
+RunResult run_native(const std::vector<std::string>& args) {
+  const auto parsed = ParseOptions(args);
+  EXPECT_TRUE(parsed.options) << parsed.error;
+  const auto backend = MakeNativeBackend();
+  return run(*backend, *parsed.options);
+}
+
+// The paths of a TSV listing.
+std::vector<std::string> first_fields(const std::string& tsv) {
+  std::vector<std::string> paths;
+  std::istringstream lines(tsv);
+  for (std::string line; std::getline(lines, line);)
+    paths.push_back(line.substr(0, line.find('\t')));
+  return paths;
+}
+
+TEST(NativeTunlex, ListsAFoldersMp3FilesByNameAndItsSubfoldersWithR) {
+  TempFolder root;
+  for (const char* name :
+       {"b.mp3", "a.MP3", "Z.mp3", "c.txt", "sub/x.mp3", "sub/deeper/y.mp3", "m.mp3/inner.mp3"}) {
+    fs::create_directories(fs::path(root / name).parent_path());
+    fixtures::write_file(root / name, mp3_titled(name));
+  }
+  fs::create_directory_symlink("..", root / "sub/loop");
+  fs::create_symlink("b.mp3", root / "link.mp3");
+  const std::string r = root.path().string() + "/";
+
+  EXPECT_EQ(first_fields(run_native({"--format", "tsv", "-p", "T", root.path().string()}).out),
+            (std::vector<std::string>{r + "Z.mp3", r + "a.MP3", r + "b.mp3", r + "link.mp3"}));
+  // A file named on the command line is read whatever its name.
+  const RunResult result = run_native({"--format", "tsv", "-p", "T", "-r", r, root / "c.txt"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(first_fields(result.out),
+            (std::vector<std::string>{r + "Z.mp3", r + "a.MP3", r + "b.mp3", r + "link.mp3",
+                                      r + "m.mp3/inner.mp3", r + "sub/deeper/y.mp3",
+                                      r + "sub/x.mp3", r + "c.txt"}));
+  EXPECT_NE(result.out.find(r + "sub/x.mp3\tsub/x.mp3\n"), std::string::npos) << result.out;
+}
+
+TEST(NativeTunlex, TsvHoldsWhatTheListingShows) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("Title", 7, 5));
+  const RunResult text = run_native({root / "a.mp3"});
+  const RunResult tsv = run_native({"--format", "tsv", root / "a.mp3"});
+  ASSERT_EQ(text.code, 0);
+  ASSERT_EQ(tsv.code, 0);
+  // "  P  artist    Artist" -> "Artist"; the path line stays whole.
+  std::string expected;
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);) {
+    expected +=
+        expected.empty() ? line : "\t" + line.substr(std::string_view("  P  artist    ").size());
+  }
+  EXPECT_EQ(tsv.out, expected + "\n");
+  EXPECT_NE(tsv.out.find("\tTitle\t"), std::string::npos);
+}
+
+TEST(NativeTunlex, JsonConvertsShiftJisTitlesAndKeepsStrayBytes) {
+  TempFolder root;
+  // テスト and a byte that is no Shift-JIS.
+  fixtures::write_file(root / "a.mp3", mp3_titled("\x83\x65\x83\x58\x83\x67\x80"));
+  const RunResult result = run_native({"--format", "json", "-p", "T", root / "a.mp3"});
+  EXPECT_EQ(result.out, "{\"path\":\"" + (root / "a.mp3") +
+                            "\",\"answer\":\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\\udc80\"}\n");
+}
+
+TEST(NativeTunlex, ReportsAFileThatCannotBeReadAndGoesOn) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  fixtures::write_file(root / "b.mp3", mp3_titled("B"));
+  const RunResult result =
+      run_native({"-p", "T", root / "a.mp3", root / "none.mp3", root / "b.mp3"});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "A\nB\n");
+  EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "none.mp3") + "'\n");
+}
+
+TEST(NativeTunlex, ReadsOnFourThreadsWhatOneThreadReadsInTheSameOrder) {
+  TempFolder root;
+  for (int i = 0; i < 50; ++i) {
+    const std::string name = (i < 10 ? "song0" : "song") + std::to_string(i) + ".mp3";
+    fixtures::write_file(root / name,
+                         mp3_titled("Song " + std::to_string(i), static_cast<std::uint8_t>(i + 1),
+                                    static_cast<std::uint8_t>(1 + i % 14)));
+  }
+  for (const char* format : {"text", "json"}) {
+    const std::vector<std::string> args = {"--format", format, root.path().string(),
+                                           root / "none.mp3", root / "song07.mp3"};
+    auto parallel_args = args;
+    parallel_args.insert(parallel_args.begin(), {"-j", "4"});
+    const RunResult one = run_native(args);
+    const RunResult four = run_native(parallel_args);
+    EXPECT_EQ(one.code, 1);
+    EXPECT_EQ(four.code, 1);
+    EXPECT_EQ(four.out, one.out) << format;
+    EXPECT_EQ(four.err, one.err) << format;
+    EXPECT_NE(one.out.find("Song 49"), std::string::npos);
+    EXPECT_LT(one.out.find("Song 48"), one.out.find("Song 49"));
+  }
+  const RunResult json = run_native({"--format", "json", "-j", "4", root.path().string()});
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 50);
+}
+
+// Settings whose composition is the one literal `text`.
+std::string settings_with_literal(const std::string& text) {
+  return "[mac_Tunlex]\nDefault=1\nDefault0=0" + text + "/\n";
+}
+
+TEST(NativeTunlex, ReadsASettingsFileWhoseNameHoldsByte5C) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  // 表 (0x95 0x5C): with "\" as a separator the name would be ".ini" in the folder "\x95".
+  fixtures::write_file(root / "\x95\x5C.ini", settings_with_literal("own"));
+  fs::create_directory(root / "\x95");
+  fixtures::write_file(root / "\x95/.ini", settings_with_literal("other"));
+  const RunResult result = run_native({"--ini", root / "\x95\x5C.ini", "-p", "", root / "a.mp3"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(result.out, "own\n");
+}
+
+// Runs the tool and fails when it has not finished in time; the open that blocks is then let go
+// by opening the FIFO's other end, so the test ends either way.
+RunResult run_native_unblocked(const std::vector<std::string>& args, const std::string& fifo) {
+  auto running = std::async(std::launch::async, [&] { return run_native(args); });
+  if (running.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "blocked on the FIFO";
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  return running.get();
+}
+
+TEST(NativeTunlex, AFifoIsNeverWaitedFor) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  const std::string fifo = root / "fifo.mp3";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"named on the command line",
+       {"-p", "T", fifo, root / "a.mp3"},
+       1,
+       "tunlex: cannot read '" + fifo + "'\n"},
+      // Unreadable settings are no settings: the stored defaults apply.
+      {"as the settings file", {"--ini", fifo, "-p", "T", root / "a.mp3"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = run_native_unblocked(c.args, fifo);
+    EXPECT_EQ(result.code, c.code) << c.what;
+    EXPECT_EQ(result.out, "A\n") << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
+  }
+}
+
+TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
+  TempFolder root;
+  fs::create_directory(root / "sub");
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  fs::create_symlink("missing.mp3", root / "gone.mp3");
+  fs::create_symlink("missing.mp3", root / "gone.txt");  // not an MP3 name: passed over
+  fs::create_symlink("missing.mp3", root / "sub/gone-too.mp3");
+  fs::create_directory_symlink("sub", root / "folder.mp3");
+  const RunResult result = run_native({"-r", "-p", "T", root.path().string()});
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out, "A\n");
+  EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "gone.mp3") + "'\ntunlex: cannot read '" +
+                            (root / "sub/gone-too.mp3") + "'\n");
+}
+
+TEST(NativeTunlex, OpensEachFileOnce) {
+  fileio::MemoryFileSystem files;
+  files.add("m/a.mp3", mp3_titled("A"));
+  files.add("m/b.mp3", mp3_titled("B"));
+  const auto backend = MakeNativeBackend(files);
+  Options options;
+  options.files = {"m/a.mp3", "m/none.mp3", "m/b.mp3"};
+  const RunResult result = run(*backend, options);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_NE(result.out.find("  T  title     B\n"), std::string::npos) << result.out;
+  EXPECT_EQ(files.opens(), 3);
+}
+
+TEST(NativeTunlex, StopsOnLostOutputWhileReadingOnThreads) {
+  fileio::MemoryFileSystem files;
+  std::vector<std::string> args = {"-j", "4", "--format", "tsv"};
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "m/" + std::to_string(i) + ".mp3";
+    files.add(name, mp3_titled("T" + std::to_string(i)));
+    args.push_back(name);
+  }
+  FullDevice device(200, false);
+  const MainResult result =
+      run_main_into(device, args, [&](std::string&) { return MakeNativeBackend(files); });
+  EXPECT_EQ(result.code, 4);
+  EXPECT_EQ(result.err, "tunlex: cannot write output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace host
+
+#endif  // _WIN32
