@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <iostream>
 
-#include "fileio/win32_disk_file.h"
+#include "fileio/disk_file_win32.h"
 #include "host/cli.h"
 #include "host/lost_output.h"
 #include "host/terminal_text.h"
@@ -78,7 +78,7 @@ class DllBackend final : public host::ExecBackend {
   bool can_read(const std::string& path) override {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide) return false;
-    const HANDLE handle = fileio::OpenDiskFileForReading(*wide, FILE_SHARE_READ);
+    const HANDLE handle = fileio::open_disk_file_for_reading(*wide, FILE_SHARE_READ);
     if (handle == INVALID_HANDLE_VALUE) return false;
     CloseHandle(handle);
     return true;

@@ -12,6 +12,6 @@ namespace fileio {
 // Opens an existing disk file for reading with `share_mode`. INVALID_HANDLE_VALUE for anything
 // else, a device above all: a name such as "aux.mp3" or "con.mp3" in any folder means a device,
 // whose open or reads may wait for ever.
-HANDLE OpenDiskFileForReading(const std::wstring& path, DWORD share_mode);
+HANDLE open_disk_file_for_reading(const std::wstring& path, DWORD share_mode);
 
 }  // namespace fileio

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileio/file_system.h"
-#include "fileio/win32_disk_file.h"
+#include "fileio/disk_file_win32.h"
 #include "text/wide.h"
 
 namespace fileio {
@@ -120,7 +120,7 @@ class Win32FileSystem final : public FileSystem {
     const auto wide = text::sjis_to_wide_exact(path);
     if (!wide || wide->empty()) return nullptr;
     // Share mode 0: no other process may open the file while it is read.
-    const HANDLE handle = OpenDiskFileForReading(*wide, 0);
+    const HANDLE handle = open_disk_file_for_reading(*wide, 0);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32File>(handle);
   }
@@ -181,7 +181,7 @@ class Win32FileSystem final : public FileSystem {
 
 }  // namespace
 
-HANDLE OpenDiskFileForReading(const std::wstring& path, DWORD share_mode) {
+HANDLE open_disk_file_for_reading(const std::wstring& path, DWORD share_mode) {
   if (names_a_device(path)) return INVALID_HANDLE_VALUE;
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, share_mode, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
