@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "boundary/guarded.h"
 #include "forms/win32_backend.h"
 
 namespace forms::win32 {
@@ -141,7 +142,7 @@ LRESULT on_button_up(DialogBackend& backend, HWND window, UINT message, WPARAM w
 
 LRESULT CALLBACK drag_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                 UINT_PTR id, DWORD_PTR data) {
-  try {
+  return boundary::guarded(0, [&]() -> LRESULT {
     auto& backend = *reinterpret_cast<DialogBackend*>(data);
     switch (message) {
       case WM_LBUTTONDOWN:
@@ -163,9 +164,7 @@ LRESULT CALLBACK drag_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM
         break;
     }
     return DefSubclassProc(window, message, wparam, lparam);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // namespace forms::win32

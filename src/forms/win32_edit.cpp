@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "boundary/guarded.h"
 #include "forms/win32_backend.h"
 #include "text/wide.h"
 
@@ -106,7 +107,7 @@ void DialogBackend::paste(Control& edit, HWND window) {
 
 LRESULT CALLBACK edit_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                            DWORD_PTR data) {
-  try {
+  return boundary::guarded(0, [&]() -> LRESULT {
     auto& backend = *reinterpret_cast<DialogBackend*>(data);
     Control* edit = backend.control_of(window);
     switch (message) {
@@ -136,9 +137,7 @@ LRESULT CALLBACK edit_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         break;
     }
     return DefSubclassProc(window, message, wparam, lparam);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 }  // namespace forms::win32
