@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "boundary/guarded.h"
-#include "forms/win32_backend.h"
+#include "forms/controls_win32.h"
 
 namespace forms::win32 {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "boundary/guarded.h"
-#include "forms/win32_backend.h"
+#include "forms/controls_win32.h"
 #include "text/wide.h"
 
 namespace forms::win32 {

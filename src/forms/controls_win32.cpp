@@ -3,12 +3,13 @@
 // same dialog (or page), offset by the container's origin, and the container is created after
 // them so it lies below them. A tab sheet is a child dialog of its own.
 
+#include "forms/controls_win32.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "forms/win32_backend.h"
 #include "text/wide.h"
 
 namespace forms::win32 {

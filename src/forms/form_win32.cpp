@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "boundary/guarded.h"
+#include "forms/controls_win32.h"
 #include "forms/form.h"
-#include "forms/win32_backend.h"
 #include "text/wide.h"
 
 namespace forms {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "forms/win32_backend.h"
+#include "forms/controls_win32.h"
 #include "text/wide.h"
 
 namespace forms::win32 {

@@ -60,7 +60,7 @@ class DialogBackend final : public FormBackend {
   // starts mirroring its changes. WM_DESTROY undoes the link.
   void init_dialog(HWND dialog);
   void on_destroy();
-  // Builds every window in the dialog and mirrors the whole form (win32_controls.cpp).
+  // Builds every window in the dialog and mirrors the whole form (controls_win32.cpp).
   void create_windows(HWND dialog);
 
   // The control a window stands for; `choice` gets a radio group button's index, else -1.
@@ -71,7 +71,7 @@ class DialogBackend final : public FormBackend {
   bool shown(const Control& control) const;
   bool usable(const Control& control) const;
 
-  // Events (win32_events.cpp): each runs the form's action, then ends the dialog when a
+  // Events (events_win32.cpp): each runs the form's action, then ends the dialog when a
   // handler left a modal result.
   void on_command(HWND window, int code);
   void on_page_changed(HWND tab);
@@ -84,12 +84,12 @@ class DialogBackend final : public FormBackend {
   void on_draw_item(const DRAWITEMSTRUCT& item);
   void end_if_result();
 
-  // Edits (win32_edit.cpp): typed and pasted characters pass the key filter, the code page and
+  // Edits (edit_win32.cpp): typed and pasted characters pass the key filter, the code page and
   // the byte limit before they reach the window.
   std::optional<wchar_t> filter_char(Control& edit, HWND window, wchar_t ch);
   void paste(Control& edit, HWND window);
 
-  // List-box drags (win32_drag.cpp).
+  // List-box drags (drag_win32.cpp).
   DragState& drag() { return drag_; }
   void drag_move(POINT screen);
   void drag_finish(bool drop);
