@@ -137,11 +137,7 @@ INT_PTR on_command(DialogBackend& backend, WPARAM wparam, LPARAM lparam) {
 }
 
 INT_PTR on_notify(DialogBackend& backend, const NMHDR& header) {
-  if (header.code == static_cast<UINT>(TCN_SELCHANGE)) {
-    backend.on_page_changed(header.hwndFrom);
-    return TRUE;
-  }
-  return FALSE;
+  return backend.on_notify(header.hwndFrom, header.code) ? TRUE : FALSE;
 }
 
 }  // namespace
