@@ -14,35 +14,31 @@
 
 namespace forms::win32 {
 
+namespace {
+
+struct KindEntry {
+  ControlKind kind;
+  const KindOps* ops;
+};
+
+// clang-format off
+constexpr KindEntry kKinds[] = {
+    {ControlKind::Button, &kButtonOps},           {ControlKind::CheckBox, &kCheckBoxOps},
+    {ControlKind::RadioButton, &kRadioButtonOps}, {ControlKind::RadioGroup, &kRadioGroupOps},
+    {ControlKind::GroupBox, &kGroupBoxOps},       {ControlKind::Panel, &kPanelOps},
+    {ControlKind::Bevel, &kBevelOps},             {ControlKind::Label, &kLabelOps},
+    {ControlKind::Edit, &kEditOps},               {ControlKind::LabeledEdit, &kEditOps},
+    {ControlKind::ListBox, &kListBoxOps},         {ControlKind::PageControl, &kPageControlOps},
+    {ControlKind::TabSheet, &kTabSheetOps}};
+// clang-format on
+
+}  // namespace
+
 const KindOps& kind_ops(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Button:
-      return kButtonOps;
-    case ControlKind::Panel:
-      return kPanelOps;
-    case ControlKind::GroupBox:
-      return kGroupBoxOps;
-    case ControlKind::Bevel:
-      return kBevelOps;
-    case ControlKind::Label:
-      return kLabelOps;
-    case ControlKind::RadioButton:
-      return kRadioButtonOps;
-    case ControlKind::RadioGroup:
-      return kRadioGroupOps;
-    case ControlKind::CheckBox:
-      return kCheckBoxOps;
-    case ControlKind::Edit:
-    case ControlKind::LabeledEdit:
-      return kEditOps;
-    case ControlKind::ListBox:
-      return kListBoxOps;
-    case ControlKind::PageControl:
-      return kPageControlOps;
-    case ControlKind::TabSheet:
-      return kTabSheetOps;
+  for (const KindEntry& entry : kKinds) {
+    if (entry.kind == kind) return *entry.ops;
   }
-  throw std::logic_error("unknown control kind");
+  throw std::logic_error("a control kind without its entry in kKinds");
 }
 
 std::wstring wide(const std::string& sjis) { return text::sjis_to_wide(sjis); }
@@ -69,6 +65,12 @@ void set_style_bit(HWND window, DWORD bit, bool on) {
 
 void set_check(HWND button, bool checked) {
   SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+LRESULT pass_on(SUBCLASSPROC procedure, UINT_PTR id, HWND window, UINT message, WPARAM wparam,
+                LPARAM lparam) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, procedure, id);
+  return DefSubclassProc(window, message, wparam, lparam);
 }
 
 DialogBackend::~DialogBackend() {

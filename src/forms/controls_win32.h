@@ -160,6 +160,8 @@ class DialogBackend final : public FormBackend {
   static bool can_press(HWND window);
   // A click on the control's window, if the user could make it.
   void click(Control& control, HWND window);
+  // The user chose an entry of a list or radio group.
+  void select(Control& control, int index);
 
   // The list-box drag in progress (list_box_win32.cpp).
   DragState& drag() { return drag_; }
@@ -196,6 +198,10 @@ void show_default_button(DialogBackend& backend);
 
 // The procedure of the form's dialog and of each tab sheet's page.
 INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// The end of a subclass procedure: the window's own handling, and the subclass let go with the
+// window.
+LRESULT pass_on(SUBCLASSPROC procedure, UINT_PTR id, HWND window, UINT message, WPARAM wparam,
+                LPARAM lparam);
 
 std::wstring window_text(HWND window);
 std::wstring wide(const std::string& sjis);

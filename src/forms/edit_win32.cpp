@@ -160,13 +160,10 @@ LRESULT CALLBACK edit_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         if (edit && !edit->auto_select) code &= ~static_cast<LRESULT>(DLGC_HASSETSEL);
         return code;
       }
-      case WM_NCDESTROY:
-        RemoveWindowSubclass(window, edit_proc, id);
-        break;
       default:
         break;
     }
-    return DefSubclassProc(window, message, wparam, lparam);
+    return pass_on(edit_proc, id, window, message, wparam, lparam);
   });
 }
 

@@ -22,6 +22,11 @@ void DialogBackend::click(Control& control, HWND window) {
   end_if_result();
 }
 
+void DialogBackend::select(Control& control, int index) {
+  form_.select_item(control, index);
+  end_if_result();
+}
+
 void DialogBackend::on_command(HWND window, int code) {
   int choice = -1;
   Control* control = control_of(window, &choice);

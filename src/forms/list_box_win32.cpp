@@ -93,9 +93,7 @@ bool on_mouse_move(DialogBackend& backend, HWND window, WPARAM wparam, LPARAM lp
   // handler may move the focus away, and a list losing the focus lets go of the pointer, so
   // the drag begins only after it and takes the pointer back.
   Control& source = *drag.source;
-  const auto index = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
-  backend.form().select_item(source, index);
-  backend.end_if_result();
+  backend.select(source, static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0)));
   if (backend.form().modal_result != 0) return true;  // the selection's handler ended the form
   drag.active = true;
   drag.target = nullptr;
@@ -137,13 +135,10 @@ LRESULT CALLBACK drag_list_proc(HWND window, UINT message, WPARAM wparam, LPARAM
           end_drag(backend, false);
         }
         break;
-      case WM_NCDESTROY:
-        RemoveWindowSubclass(window, drag_list_proc, id);
-        break;
       default:
         break;
     }
-    return DefSubclassProc(window, message, wparam, lparam);
+    return pass_on(drag_list_proc, id, window, message, wparam, lparam);
   });
 }
 
@@ -182,18 +177,10 @@ void show_list_items(DialogBackend& backend, Control& list) {
 void list_box_command(DialogBackend& backend, Control& list, HWND window, int, int code) {
   if (code != LBN_SELCHANGE) return;
   if (backend.drag().swallow_selchange) return;  // the drag already reported its selection
-  const auto index = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
-  backend.form().select_item(list, index);
-  backend.end_if_result();
+  backend.select(list, static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0)));
 }
 
 }  // namespace
-
-const KindOps kListBoxOps{.create = create_list_box,
-                          .show_text = nullptr,
-                          .show_items = show_list_items,
-                          .show_item_index = show_list_index,
-                          .command = list_box_command};
 
 void end_drag(DialogBackend& backend, bool drop) {
   DragState& drag = backend.drag();
@@ -229,5 +216,11 @@ int DialogBackend::item_at_pos(const Control& list, int x, int y) const {
   const POINT point{x, y};
   return PtInRect(&item, point) ? index : -1;
 }
+
+const KindOps kListBoxOps{.create = create_list_box,
+                          .show_text = nullptr,  // no caption of its own
+                          .show_items = show_list_items,
+                          .show_item_index = show_list_index,
+                          .command = list_box_command};
 
 }  // namespace forms::win32

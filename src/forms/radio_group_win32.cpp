@@ -100,8 +100,7 @@ void radio_group_command(DialogBackend& backend, Control& group, HWND window, in
                          int code) {
   if (!radio_chosen(code) || !DialogBackend::can_press(window)) return;
   if (choice < 0 || choice == group.item_index()) return;
-  backend.form().select_item(group, choice);
-  backend.end_if_result();
+  backend.select(group, choice);
 }
 
 }  // namespace
