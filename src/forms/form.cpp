@@ -1,6 +1,6 @@
 #include "forms/form.h"
 
-#include <exception>
+#include "boundary/guarded.h"
 
 namespace forms {
 
@@ -28,15 +28,15 @@ Control* Form::find(std::string_view name) const {
 
 bool Form::run_handler(const std::function<void()>& handler) {
   if (!handler) return true;
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& error) {
-    show_error_box(error.what());
-  } catch (...) {
-    show_error_box("");
-  }
-  return false;
+  return boundary::guarded_or(
+      [&] {
+        handler();
+        return true;
+      },
+      [] {
+        show_error_box(boundary::current_exception_message());
+        return false;
+      });
 }
 
 void Form::click(Control& control) {

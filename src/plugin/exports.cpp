@@ -1,11 +1,12 @@
 // The DLL's exported entry and the six entry points. Nothing may escape to the host: every entry
-// point catches everything (a C++ exception cannot cross into the host's frames).
+// point runs guarded (a C++ exception cannot cross into the host's frames).
 
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
+#include "boundary/guarded.h"
 #include "dialogs/param_form.h"
 #include "dialogs/setup_form.h"
 #include "fileio/file_system.h"
@@ -38,25 +39,23 @@ void copy_text(char* buffer, const char* text, std::size_t size_with_zero) {
 }
 
 void MAC_CALL MacInit(const TMacInitParam* param) {
-  try {
+  boundary::guarded([&] {
     auto& state = plugin::module_state();
     state.HostWindow = param ? param->HostWindow : nullptr;
     plugin::set_help_file(plugin::HelpFileBeside<wchar_t>(plugin::host_executable_path()));
     forms::set_help_function(plugin::open_help);
     plugin::InitPlugin(state, param ? text_or_empty(param->IniPath) : "",
                        param ? text_or_empty(param->IniSection) : "", fileio::system_file_system());
-  } catch (...) {
-  }
+  });
 }
 
 void MAC_CALL MacInfo(const TMacInfoParam* param) {
-  try {
+  boundary::guarded([&] {
     if (!param) return;
     copy_text(param->TitleBuffer, plugin::kMacroTitle, sizeof plugin::kMacroTitle);
     copy_text(param->DescriptionBuffer, plugin::kMacroDescription,
               sizeof plugin::kMacroDescription);
-  } catch (...) {
-  }
+  });
 }
 
 // Keeps an exported form variable set while its dialog is shown, whatever way it closes.
@@ -80,19 +79,18 @@ int show_centred(forms::Form& form, const TMacDialogRect& rect) {
 }
 
 void MAC_CALL MacSetup(const TMacDialogRect* rect) {
-  try {
+  boundary::guarded([&] {
     auto& state = plugin::module_state();
     // Before MacInit there are no settings to edit.
     if (!rect || !state.DefaultItemsExist) return;
     dialogs::TFormSetup form({state.Settings, &fileio::system_file_system()});
     const ShownForm shown(FormSetup, form);
     show_centred(form, *rect);
-  } catch (...) {
-  }
+  });
 }
 
 const char* MAC_CALL MacParam(const TMacParamRequest* request, const TMacDialogRect* rect) {
-  try {
+  return boundary::guarded(nullptr, [&]() -> const char* {
     auto& state = plugin::module_state();
     // Before MacInit there is no settings file to remember the choice in.
     if (!request || !rect || !state.DefaultItemsExist) return nullptr;
@@ -105,13 +103,11 @@ const char* MAC_CALL MacParam(const TMacParamRequest* request, const TMacDialogR
     state.ParamResultText = form.hint();
     return state.ParamResultText.empty() ? mp3info::kStaticEmptyText
                                          : state.ParamResultText.c_str();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const char* MAC_CALL MacExec(const TMacExecRequest* request) {
-  try {
+  return boundary::guarded(mp3info::kStaticEmptyText, [&]() -> const char* {
     if (!request) return mp3info::kStaticEmptyText;
     mp3info::MacroRequest portable;
     portable.Parameter = text_or_empty(request->Parameter);
@@ -120,23 +116,18 @@ const char* MAC_CALL MacExec(const TMacExecRequest* request) {
     portable.SkipFlag = request->SkipFlag != 0;
     portable.ReadFlag = request->ReadFlag;
     return plugin::ExecMacro(plugin::module_state(), portable, fileio::system_file_system());
-  } catch (...) {
-    return mp3info::kStaticEmptyText;
-  }
+  });
 }
 
 void MAC_CALL MacTerm() {
-  try {
-    plugin::TermPlugin(plugin::module_state());
-  } catch (...) {
-  }
+  boundary::guarded([] { plugin::TermPlugin(plugin::module_state()); });
 }
 
 }  // namespace
 
 extern "C" std::int32_t MAC_CALL macPlugin(TMacPluginTable* table) {
-  try {
-    if (!table) return kMacPluginVersion;
+  boundary::guarded([&] {
+    if (!table) return;
     table->TableKind = 1;
     table->Init = MacInit;
     table->Info = MacInfo;
@@ -146,7 +137,6 @@ extern "C" std::int32_t MAC_CALL macPlugin(TMacPluginTable* table) {
     table->Term = MacTerm;
     copy_text(table->NameBuffer, plugin::kPluginName, sizeof plugin::kPluginName);
     copy_text(table->VersionBuffer, plugin::kVersionLine, sizeof plugin::kVersionLine);
-  } catch (...) {
-  }
+  });
   return kMacPluginVersion;
 }

@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
+#include "boundary/guarded.h"
+#include "forms/controls_win32.h"
 #include "forms/form.h"
-#include "forms/win32_backend.h"
 #include "text/wide.h"
 
 namespace forms {
@@ -110,11 +111,11 @@ INT_PTR on_init_dialog(HWND window, LPARAM lparam) {
   SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(backend));
   // A tab sheet's page needs nothing more; the form builds its controls.
   if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) return FALSE;
-  try {
+  const bool built = boundary::guarded(false, [&] {
     backend->init_dialog(window);
-  } catch (...) {
-    EndDialog(window, kModalCancel);
-  }
+    return true;
+  });
+  if (!built) EndDialog(window, kModalCancel);
   // Let the dialog manager focus the first control in tab order.
   return TRUE;
 }
@@ -136,18 +137,14 @@ INT_PTR on_command(DialogBackend& backend, WPARAM wparam, LPARAM lparam) {
 }
 
 INT_PTR on_notify(DialogBackend& backend, const NMHDR& header) {
-  if (header.code == static_cast<UINT>(TCN_SELCHANGE)) {
-    backend.on_page_changed(header.hwndFrom);
-    return TRUE;
-  }
-  return FALSE;
+  return backend.on_notify(header.hwndFrom, header.code) ? TRUE : FALSE;
 }
 
 }  // namespace
 
 // One procedure for the form's dialog and its pages: controls on a page report to the page.
 INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
+  return boundary::guarded(FALSE, [&]() -> INT_PTR {
     if (message == WM_INITDIALOG) return on_init_dialog(window, lparam);
     DialogBackend* backend = backend_of(window);
     if (!backend) return FALSE;
@@ -183,9 +180,7 @@ INT_PTR CALLBACK dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       default:
         return FALSE;
     }
-  } catch (...) {
-    return FALSE;
-  }
+  });
 }
 
 }  // namespace win32
