@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "fileio/file_system.h"
 #include "fileio/disk_file_win32.h"
+#include "fileio/file_system.h"
 #include "text/wide.h"
 
 namespace fileio {

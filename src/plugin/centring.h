@@ -5,8 +5,8 @@
 namespace plugin {
 
 struct DialogPosition {
-  int left;
-  int top;
+  int Left;
+  int Top;
   bool operator==(const DialogPosition&) const = default;
 };
 

@@ -15,7 +15,7 @@
 #include "plugin/fixed_texts.h"
 #include "plugin/mac_plugin_abi.h"
 #include "plugin/module_state.h"
-#include "plugin/win32_module.h"
+#include "plugin/module_win32.h"
 
 extern "C" {
 // Hold the dialogs while they are shown; null otherwise.
@@ -40,10 +40,10 @@ void copy_text(char* buffer, const char* text, std::size_t size_with_zero) {
 
 void MAC_CALL MacInit(const TMacInitParam* param) {
   boundary::guarded([&] {
-    auto& state = plugin::module_state();
+    auto& state = plugin::TheModuleState();
     state.HostWindow = param ? param->HostWindow : nullptr;
-    plugin::set_help_file(plugin::HelpFileBeside<wchar_t>(plugin::host_executable_path()));
-    forms::set_help_function(plugin::open_help);
+    plugin::SetHelpFile(plugin::HelpFileBeside<wchar_t>(plugin::HostExecutablePath()));
+    forms::set_help_function(plugin::OpenHelp);
     plugin::InitPlugin(state, param ? text_or_empty(param->IniPath) : "",
                        param ? text_or_empty(param->IniSection) : "", fileio::system_file_system());
   });
@@ -75,12 +75,12 @@ int show_centred(forms::Form& form, const TMacDialogRect& rect) {
   int height = 0;
   form.outer_size(width, height);
   const auto at = plugin::CentreDialog(rect, width, height);
-  return form.show_modal({plugin::module_state().HostWindow, at.left, at.top});
+  return form.show_modal({plugin::TheModuleState().HostWindow, at.Left, at.Top});
 }
 
 void MAC_CALL MacSetup(const TMacDialogRect* rect) {
   boundary::guarded([&] {
-    auto& state = plugin::module_state();
+    auto& state = plugin::TheModuleState();
     // Before MacInit there are no settings to edit.
     if (!rect || !state.DefaultItemsExist) return;
     dialogs::TFormSetup form({state.Settings, &fileio::system_file_system()});
@@ -91,7 +91,7 @@ void MAC_CALL MacSetup(const TMacDialogRect* rect) {
 
 const char* MAC_CALL MacParam(const TMacParamRequest* request, const TMacDialogRect* rect) {
   return boundary::guarded(nullptr, [&]() -> const char* {
-    auto& state = plugin::module_state();
+    auto& state = plugin::TheModuleState();
     // Before MacInit there is no settings file to remember the choice in.
     if (!request || !rect || !state.DefaultItemsExist) return nullptr;
     state.MacroChar = std::string(1, request->MacroChar);
@@ -115,12 +115,12 @@ const char* MAC_CALL MacExec(const TMacExecRequest* request) {
     portable.FileName = text_or_empty(request->FileName);
     portable.SkipFlag = request->SkipFlag != 0;
     portable.ReadFlag = request->ReadFlag;
-    return plugin::ExecMacro(plugin::module_state(), portable, fileio::system_file_system());
+    return plugin::ExecMacro(plugin::TheModuleState(), portable, fileio::system_file_system());
   });
 }
 
 void MAC_CALL MacTerm() {
-  boundary::guarded([] { plugin::TermPlugin(plugin::module_state()); });
+  boundary::guarded([] { plugin::TermPlugin(plugin::TheModuleState()); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace plugin {
 
-ModuleState& module_state() {
+ModuleState& TheModuleState() {
   static ModuleState state;
   return state;
 }

@@ -27,7 +27,7 @@ struct ModuleState {
   void* HostWindow = nullptr;
 };
 
-ModuleState& module_state();
+ModuleState& TheModuleState();
 
 // MacInit's work: a fresh, empty composition list, the INI path and section kept, the settings
 // loaded.

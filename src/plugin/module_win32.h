@@ -5,12 +5,12 @@
 namespace plugin {
 
 // The path of the running process's main module: the host's executable, not this library.
-std::wstring host_executable_path();
+std::wstring HostExecutablePath();
 
 // Where help for the dialogs is looked up.
-void set_help_file(std::wstring path);
-const std::wstring& help_file();
+void SetHelpFile(std::wstring path);
+const std::wstring& HelpFile();
 // Opens the help file at `context`, over the host's window.
-void open_help(int context);
+void OpenHelp(int context);
 
 }  // namespace plugin

@@ -1,4 +1,4 @@
-#include "plugin/win32_module.h"
+#include "plugin/module_win32.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 namespace plugin {
 
-std::wstring host_executable_path() {
+std::wstring HostExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -26,11 +26,11 @@ std::wstring& help_file_storage() {
 }
 }  // namespace
 
-void set_help_file(std::wstring path) { help_file_storage() = std::move(path); }
-const std::wstring& help_file() { return help_file_storage(); }
+void SetHelpFile(std::wstring path) { help_file_storage() = std::move(path); }
+const std::wstring& HelpFile() { return help_file_storage(); }
 
-void open_help(int context) {
-  WinHelpW(static_cast<HWND>(module_state().HostWindow), help_file().c_str(), HELP_CONTEXT,
+void OpenHelp(int context) {
+  WinHelpW(static_cast<HWND>(TheModuleState().HostWindow), HelpFile().c_str(), HELP_CONTEXT,
            static_cast<ULONG_PTR>(context));
 }
 
