@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& label : saved.SamplingLabels) label = text(input, 6, false);
   for (auto& label : saved.VbrLabels) label = text(input, 6, false);
   for (auto& label : saved.ChannelLabels) label = text(input, 6, false);
+  saved.FullRead = input.ConsumeBool();
 
   auto file = ini::IniFile::parse(input.ConsumeRemainingBytesAsString());
   // The save that ships: old entry keys go, every key is written in its encoding.

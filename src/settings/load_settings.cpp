@@ -110,6 +110,7 @@ void LoadSettingsFrom(const ini::IniFile& file, TMp3Settings& settings) {
   decode_labels(file.read_string(section, kSamplingKey, kSamplingDefault), settings.SamplingLabels);
   decode_labels(file.read_string(section, kVbrKey, kVbrDefault), settings.VbrLabels);
   decode_labels(file.read_string(section, kChannelKey, kChannelDefault), settings.ChannelLabels);
+  settings.FullRead = file.read_integer(section, kFullReadKey, 0) == 1;
 }
 
 }  // namespace settings

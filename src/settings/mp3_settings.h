@@ -51,6 +51,9 @@ struct TMp3Settings {
   std::array<std::string, kSamplingLabelCount> SamplingLabels;
   std::array<std::string, kVbrLabelCount> VbrLabels;
   std::array<std::string, kChannelLabelCount> ChannelLabels;
+  // Reading beyond the MPEG-1 Layer III file with an ID3v1 or ID3v2.3 tag: every ID3v2 version
+  // and text encoding, MPEG-1/2/2.5 Layers I to III, VBR headers and the true playing time.
+  bool FullRead = false;
 
   bool operator==(const TMp3Settings&) const = default;
 };

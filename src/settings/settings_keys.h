@@ -14,6 +14,8 @@ inline constexpr std::string_view kBitrateKey = "DataB";
 inline constexpr std::string_view kSamplingKey = "DataF";
 inline constexpr std::string_view kVbrKey = "DataV";
 inline constexpr std::string_view kChannelKey = "DataC";
+// "1" turns full reading on; any other value, or none, leaves it off.
+inline constexpr std::string_view kFullReadKey = "FullRead";
 // The parameter dialog's last choice.
 inline constexpr std::string_view kKindKey = "Kind";
 

@@ -27,6 +27,10 @@ void StoreSettingsTo(const TMp3Settings& settings, ini::IniFile& file) {
   file.write_string(section, kSamplingKey, ComposeLabelList(settings.SamplingLabels));
   file.write_string(section, kVbrKey, ComposeLabelList(settings.VbrLabels));
   file.write_string(section, kChannelKey, ComposeLabelList(settings.ChannelLabels));
+  // A file that never had full reading on gets no key for it, so it is saved as before.
+  if (settings.FullRead || file.find(section, kFullReadKey)) {
+    file.write_string(section, kFullReadKey, settings.FullRead ? "1" : "0");
+  }
 }
 
 }  // namespace settings

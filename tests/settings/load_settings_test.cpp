@@ -373,4 +373,21 @@ TEST(LoadSettings, LabelOfOneMegabyteLoadsWhole) {
   EXPECT_EQ(s.SamplingLabels, (std::array<std::string, 4>{label, "48000", "32000", "reserved"}));
 }
 
+// Only a value that decodes as 1 turns full reading on.
+TEST(LoadSettings, FullReadIsOnlyForOne) {
+  struct Case {
+    const char* line;  // nullptr: no key
+    bool on;
+  } const cases[] = {
+      {nullptr, false},       {"FullRead=1", true},  {"fullread= 1 ", true},
+      {"FullRead=0x1", true}, {"FullRead=0", false}, {"FullRead=2", false},
+      {"FullRead=-1", false}, {"FullRead=", false},  {"FullRead=yes", false},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.line ? std::string(c.line) + "\r\n" : "";
+    EXPECT_EQ(Load(std::string("[") + kSection + "]\r\n" + line).FullRead, c.on)
+        << (c.line ? c.line : "none");
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "settings/load_settings.h"
@@ -38,6 +39,29 @@ TEST(StoreSettings, WritesEveryKeyDeletesOldEntriesAndKeepsTheRest) {
   loaded.IniSection = stored.IniSection;
   LoadSettingsFrom(file, loaded);
   EXPECT_EQ(loaded, stored);
+}
+
+// A file that never had full reading on is saved as before, without the key.
+TEST(StoreSettings, FullReadKeyOnlyWhenOnOrAlreadyThere) {
+  struct Case {
+    const char* what;
+    const char* before;  // the section's lines
+    bool on;
+    std::optional<std::string> stored;
+  } const cases[] = {
+      {"off, never there", "", false, std::nullopt},
+      {"on", "", true, "1"},
+      {"turned off", "FullRead=1\r\n", false, "0"},
+      {"off, there as 0", "FullRead=0\r\n", false, "0"},
+  };
+  for (const Case& c : cases) {
+    ini::IniFile file = ini::IniFile::parse(std::string("[S]\r\n") + c.before);
+    TMp3Settings settings;
+    settings.IniSection = "S";
+    settings.FullRead = c.on;
+    StoreSettingsTo(settings, file);
+    EXPECT_EQ(file.find("S", "FullRead"), c.stored) << c.what;
+  }
 }
 
 }  // namespace
