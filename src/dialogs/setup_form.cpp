@@ -14,6 +14,17 @@ using forms::ControlKind;
 
 constexpr int kFirstHelpContext = 201;  // page 1; the pages follow in order
 
+// Page 8: what full reading adds, one line a label.
+constexpr const char* kFullReadLines[] = {
+    "オンにすると、次のものも読み取ります。",
+    "・UTF-16 と UTF-8 で書かれたタグ",
+    "・ID3v2.2 と ID3v2.4 のタグ",
+    "・ID3v2 にない項目を ID3v1 タグから",
+    "・MPEG-2 と MPEG-2.5、レイヤー I と II",
+    "・VBR ヘッダーと平均ビットレート",
+    "オフでは、これまでどおり読み取ります。",
+};
+
 // The area of the page control under its tab strip, inside its frame.
 constexpr Bounds kPageArea{4, 23, 304, 282};
 constexpr Bounds kPagePanel{0, 0, 304, 282};
@@ -172,6 +183,10 @@ TFormSetup::TFormSetup(SetupDialogInput input)
                                   2, "デュアルチャンネル")),
       LabeledEditC_4(labeled_edit(*this, "LabeledEditC_4", GroupBoxC1, {100, 128, 121, kBoxHeight},
                                   3, "シングルチャンネル")),
+      TabSheetR(page(*this, PageControl, "TabSheetR", 7, "読み取り")),
+      PanelR(page_panel(*this, TabSheetR, "PanelR")),
+      CheckBoxFullRead(place(*this, ControlKind::CheckBox, "CheckBoxFullRead", &PanelR,
+                             {24, 24, 257, 17}, 0, "すべての形式を読み取る")),
       ButtonOk(button(*this, "ButtonOk", nullptr, {155, 266, 62, 25}, 1, "OK")),
       ButtonCancel(button(*this, "ButtonCancel", nullptr, {227, 266, 62, 25}, 2, "CANCEL")),
       input_(input) {
@@ -179,7 +194,13 @@ TFormSetup::TFormSetup(SetupDialogInput input)
   font = ui_font();
   help_context = kFirstHelpContext;
 
-  TabSheets = {&TabSheetD, &TabSheetN, &TabSheetS, &TabSheetB, &TabSheetF, &TabSheetV, &TabSheetC};
+  TabSheets = {&TabSheetD, &TabSheetN, &TabSheetS, &TabSheetB,
+               &TabSheetF, &TabSheetV, &TabSheetC, &TabSheetR};
+  for (std::size_t i = 0; i < LabelsR.size(); ++i) {
+    const std::string name = "LabelR" + std::to_string(i + 1);
+    LabelsR[i] = &place(*this, ControlKind::Label, name.c_str(), &PanelR,
+                        {24, 56 + 18 * static_cast<int>(i), 257, 12}, 0, kFullReadLines[i]);
+  }
   BitrateBoxes = {&LabeledEditB_000, &LabeledEditB_032, &LabeledEditB_040, &LabeledEditB_048,
                   &LabeledEditB_056, &LabeledEditB_064, &LabeledEditB_080, &LabeledEditB_096,
                   &LabeledEditB_112, &LabeledEditB_128, &LabeledEditB_160, &LabeledEditB_192,
@@ -238,6 +259,7 @@ TFormSetup::TFormSetup(SetupDialogInput input)
   PanelS1.caption_left = true;
 
   CheckBoxB_VBR.on_click = [this](Control& sender) { CheckBoxB_VBRClick(sender); };
+  CheckBoxFullRead.on_click = [this](Control& sender) { CheckBoxFullReadClick(sender); };
   EditB_VBR.set_enabled(false);
   EditB_VBR.set_color(Control::kButtonFaceColor);
   EditB_VBR.auto_select = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-// TFormSetup: the setup dialog. Seven pages edit copies of the settings in their controls; OK
+// TFormSetup: the setup dialog. Eight pages edit copies of the settings in their controls; OK
 // writes them to the settings section and puts them in place of the settings in memory.
 
 #include <array>
@@ -90,11 +90,16 @@ class TFormSetup final : public forms::Form {
   forms::Control& LabeledEditC_2;
   forms::Control& LabeledEditC_3;
   forms::Control& LabeledEditC_4;
+  // Page 8: full reading, and what it adds, line by line.
+  forms::Control& TabSheetR;
+  forms::Control& PanelR;
+  forms::Control& CheckBoxFullRead;
+  std::array<forms::Control*, 7> LabelsR{};
   forms::Control& ButtonOk;
   forms::Control& ButtonCancel;
 
   // The pages in order, and the label boxes in the order of their settings' tables.
-  std::array<forms::Control*, 7> TabSheets{};
+  std::array<forms::Control*, 8> TabSheets{};
   std::array<forms::Control*, settings::kBitrateLabelCount> BitrateBoxes{};  // 16 is EditB_VBR
   std::array<forms::Control*, settings::kSamplingLabelCount> SamplingBoxes{};
   std::array<forms::Control*, settings::kVbrLabelCount> VbrBoxes{};
@@ -116,10 +121,11 @@ class TFormSetup final : public forms::Form {
   void EditKeyPress(forms::Control& sender, char& key);
   void EditDUpdate(bool enable_ok);
 
-  // Pages 2 to 7 and the form as a whole (setup_option_pages.cpp).
+  // Pages 2 to 8 and the form as a whole (setup_option_pages.cpp).
   void EditNUpdate();
   void EditSUpdate();
   void CheckBoxB_VBRClick(forms::Control& sender);
+  void CheckBoxFullReadClick(forms::Control& sender);
   void EditKeyPressCheck(forms::Control& sender, char& key);
   // Removes the characters that the key filters refuse from text that reached a box without
   // being typed (pasted).

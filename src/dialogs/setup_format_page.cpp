@@ -27,7 +27,9 @@ int palette_row_of(std::int32_t code) {
   return code >= 0 && code < kFieldCodeCount ? kRowOfCode[code] : kNone;
 }
 
-std::int32_t code_of_row(int row) { return row >= 0 && row < kPaletteRows ? kCodeOfRow[row] : kNone; }
+std::int32_t code_of_row(int row) {
+  return row >= 0 && row < kPaletteRows ? kCodeOfRow[row] : kNone;
+}
 
 bool is_separator_row(int row) { return row >= 0 && code_of_row(row) == kNone; }
 

@@ -97,6 +97,7 @@ void TFormSetup::FillOptionPages() {
   for (std::size_t i = 0; i < ChannelBoxes.size(); ++i) {
     ChannelBoxes[i]->set_text(settings.ChannelLabels[i]);
   }
+  CheckBoxFullRead.set_checked(settings.FullRead);
 }
 
 // "２桁固定" alone asks for a fill; the fill's choice stays while it does not count.
@@ -120,6 +121,8 @@ void TFormSetup::EditSUpdate() {
 
 // The label stays while the box is disabled, and is saved all the same.
 void TFormSetup::CheckBoxB_VBRClick(Control&) { EnableBox(EditB_VBR, CheckBoxB_VBR.checked()); }
+
+void TFormSetup::CheckBoxFullReadClick(Control&) { ButtonOk.set_enabled(true); }
 
 void TFormSetup::EditKeyPressCheck(Control&, char& key) {
   if (IsRefusedCharacter(key)) key = 0;

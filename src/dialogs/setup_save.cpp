@@ -33,6 +33,7 @@ void TFormSetup::ButtonOkClick(forms::Control&) {
   for (std::size_t i = 0; i < ChannelBoxes.size(); ++i) {
     settings.ChannelLabels[i] = ChannelBoxes[i]->text();
   }
+  settings.FullRead = CheckBoxFullRead.checked();
 
   auto file = LoadSettingsFileForSave(*input_.Files, settings.IniPath);
   settings::StoreSettingsTo(settings, file);

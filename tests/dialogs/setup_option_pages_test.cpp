@@ -122,12 +122,38 @@ TEST_F(SetupFormTest, TheVbrBoxFollowsTheCheckBoxAndKeepsItsText) {
   EXPECT_EQ(setup.EditB_VBR.color(), Control::kWindowColor);
 }
 
+// Page 8 shows the stored choice; a click is a change, and OK stores the new one.
+TEST_F(SetupFormTest, TheFullReadBoxShowsTheSettingAndOkStoresIt) {
+  struct Case {
+    const char* stored;  // the key's line, or ""
+    bool shown;
+    const char* after_click_and_ok;
+  } const cases[] = {
+      {"", false, "FullRead=1"},
+      {"FullRead=1\r\n", true, "FullRead=0"},
+      {"FullRead=2\r\n", false, "FullRead=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store(std::string("[mac_Tunlex]\r\n") + c.stored);
+    TFormSetup& setup = open();
+    EXPECT_EQ(setup.CheckBoxFullRead.checked(), c.shown);
+    EXPECT_FALSE(setup.ButtonOk.enabled());
+    setup.click(setup.CheckBoxFullRead);
+    EXPECT_TRUE(setup.ButtonOk.enabled());
+    press_ok();
+    EXPECT_EQ(settings_.FullRead, !c.shown);
+    EXPECT_NE(stored().find(std::string(c.after_click_and_ok) + "\r\n"), std::string::npos)
+        << stored();
+  }
+}
+
 TEST_F(SetupFormTest, APageChangeEnablesOkAndHelpFollowsThePageInFront) {
   std::vector<int> contexts;
   forms::set_help_function([&](int context) { contexts.push_back(context); });
   TFormSetup& setup = open();
   EXPECT_EQ(setup.request_help(&setup.ButtonOk), 201);
-  for (int page = 6; page >= 0; --page) {
+  for (int page = 7; page >= 0; --page) {
     SCOPED_TRACE(page);
     turn_to(page);
     EXPECT_EQ(setup.help_context, 201 + page);

@@ -3,7 +3,7 @@
 // returns when it closes) while the test's thread finds the windows, clicks and types.
 //
 //   dialogs_win32_test.exe [gtest flags]                 the tests
-//   dialogs_win32_test.exe --show-setup-page N [INI]     shows the setup dialog at page N (1-7)
+//   dialogs_win32_test.exe --show-setup-page N [INI]     shows the setup dialog at page N (1-8)
 //                                                        until it is closed
 
 #include <gtest/gtest.h>
@@ -607,7 +607,7 @@ TEST_F(SetupTest, EveryCaptionOnEveryPageFitsItsControl) {
   const auto call = setup();
   const HWND dialog = call->window();
   ASSERT_NE(dialog, nullptr);
-  for (int page = 0; page < 7; ++page) {
+  for (int page = 0; page < 8; ++page) {
     click_tab(dialog, page);
     EXPECT_TRUE(cut_captions(dialog).empty()) << "page " << page + 1 << ":\n"
                                               << joined(cut_captions(dialog));
