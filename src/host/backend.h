@@ -34,7 +34,8 @@ struct FolderEntry {
 // What the host needs of a plug-in: initialise, evaluate, terminate; and of the system, folders.
 class MacroBackend : public FileReader {
  public:
-  virtual void init(const std::string& ini_path, const std::string& section) = 0;
+  // `full_read`: full reading on whatever the settings file says.
+  virtual void init(const std::string& ini_path, const std::string& section, bool full_read) = 0;
   virtual void term() = 0;
   // A path as it is printed. This and paths_are_sjis are called from reader threads too.
   virtual std::string display_path(const std::string& path, bool utf8) = 0;

@@ -9,7 +9,7 @@ namespace host {
 
 int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& out,
                    std::ostream& err, bool out_is_terminal) {
-  backend.init(options.ini_path.value_or(""), options.section);
+  backend.init(options.ini_path.value_or(""), options.section, false);
   bool supported = true;
   const auto text = backend.param(options.macro_char, options.caption, options.rect, supported);
   backend.term();
@@ -28,7 +28,7 @@ int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& 
 }
 
 int RunSetupDialog(const Options& options, MacroBackend& backend, std::ostream& err) {
-  backend.init(options.ini_path.value_or(""), options.section);
+  backend.init(options.ini_path.value_or(""), options.section, false);
   const bool supported = backend.setup(options.rect);
   backend.term();
   if (!supported) {

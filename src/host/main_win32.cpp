@@ -7,12 +7,18 @@
 
 #include <cerrno>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "fileio/disk_file_win32.h"
+#include "fileio/file_system.h"
 #include "host/cli.h"
 #include "host/lost_output.h"
 #include "host/terminal_text.h"
+#include "ini/ini_file.h"
 #include "plugin/mac_plugin_abi.h"
+#include "settings/settings_keys.h"
 #include "text/shift_jis.h"
 #include "text/wide.h"
 
@@ -30,6 +36,30 @@ std::wstring folder_of_this_program() {
 DWORD attributes_of(const std::string& path) {
   const auto wide = text::sjis_to_wide_exact(path);
   return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+}
+
+// A copy of the settings file (or an empty one) with full reading turned on in `section`, in
+// the temporary folder, for a plug-in that learns its settings from a file alone. Its
+// Shift-JIS path, or nullopt when it cannot be made.
+std::optional<std::string> settings_with_full_read(const std::string& ini_path,
+                                                   const std::string& section) {
+  auto& files = fileio::system_file_system();
+  fileio::ReadStatus status{};
+  auto settings = ini_path.empty() ? std::optional<ini::IniFile>(ini::IniFile())
+                                   : ini::IniFile::load_for_update(files, ini_path, status);
+  if (!settings) return std::nullopt;
+  settings->write_string(section, settings::kFullReadKey, "1");
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"tlx", 0, name)) {
+    return std::nullopt;
+  }
+  const auto path = text::wide_to_sjis_exact(name);
+  if (!path || !settings->save(files, *path)) {
+    DeleteFileW(name);
+    return std::nullopt;
+  }
+  return path;
 }
 
 // The DLL takes one call at a time: no readers for other threads (ExecBackend's default).
@@ -57,8 +87,15 @@ class DllBackend final : public host::ExecBackend {
     if (module_) FreeLibrary(module_);
   }
 
-  void init(const std::string& ini_path, const std::string& section) override {
-    const TMacInitParam param{GetConsoleWindow(), ini_path.c_str(), section.c_str()};
+  void init(const std::string& ini_path, const std::string& section, bool full_read) override {
+    std::string path = ini_path;
+    if (full_read) {
+      const auto copy = settings_with_full_read(ini_path, section);
+      if (!copy)
+        throw std::runtime_error("cannot turn full reading on: no temporary settings file");
+      path = temporary_settings_ = *copy;
+    }
+    const TMacInitParam param{GetConsoleWindow(), path.c_str(), section.c_str()};
     table_.Init(&param);
   }
   std::string exec(const std::string& parameter, const std::string& folder,
@@ -72,7 +109,15 @@ class DllBackend final : public host::ExecBackend {
     const char* answer = table_.Exec(&request);
     return answer ? answer : "";
   }
-  void term() override { table_.Term(); }
+  void term() override {
+    table_.Term();
+    if (!temporary_settings_.empty()) {
+      if (const auto wide = text::sjis_to_wide_exact(temporary_settings_)) {
+        DeleteFileW(wide->c_str());
+      }
+      temporary_settings_.clear();
+    }
+  }
   // The plug-in answers a file it cannot open as one without tags: open it once first, so
   // that a missing, locked or forbidden file, or a device, is reported.
   bool can_read(const std::string& path) override {
@@ -159,6 +204,7 @@ class DllBackend final : public host::ExecBackend {
   TMacPluginTable table_{};
   char name_[256] = {};
   char version_[256] = {};
+  std::string temporary_settings_;  // made for --full-read, removed at term
 };
 
 }  // namespace

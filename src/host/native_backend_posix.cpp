@@ -44,8 +44,9 @@ class NativeBackend final : public MacroBackend {
  public:
   explicit NativeBackend(fileio::FileSystem& files) : files_(files) {}
 
-  void init(const std::string& ini_path, const std::string& section) override {
+  void init(const std::string& ini_path, const std::string& section, bool full_read) override {
     plugin::InitPlugin(state_, ini_path, section, files_);
+    if (full_read) state_.Settings.FullRead = true;
   }
   void term() override { plugin::TermPlugin(state_); }
   bool read(const std::string& path) override {

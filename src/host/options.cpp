@@ -8,7 +8,7 @@ namespace host {
 
 const char kUsage[] =
     "usage: tunlex [--ini FILE] [--section NAME] [-p PARAM] [--encoding sjis|utf8]\n"
-    "              [--format text|tsv|json] [-r] [-j N] PATH...\n"
+    "              [--format text|tsv|json] [-r] [-j N] [--full-read] PATH...\n"
     "       tunlex param [--ini FILE] [--section NAME] [--char C] [--caption TEXT]\n"
     "                    [--rect LEFT,TOP,WIDTH,HEIGHT]\n"
     "       tunlex setup [--ini FILE] [--section NAME] [--rect LEFT,TOP,WIDTH,HEIGHT]\n"
@@ -27,6 +27,8 @@ const char kUsage[] =
     "                   json: one JSON object per line, in UTF-8 whatever --encoding says\n"
     "  -r               folders' subfolders too, depth first; links to folders are skipped\n"
     "  -j N             read N files at a time (the Windows build reads one at a time)\n"
+    "  --full-read      full reading on, whatever the settings file says (every ID3v2\n"
+    "                   version and text encoding, MPEG-1/2/2.5 Layers I-III, VBR headers)\n"
     "  param            show the parameter dialog (Windows) and print the macro text it\n"
     "                   returns; --char is the macro character, --rect the host's rectangle\n"
     "  setup            show the setup dialog (Windows); OK saves to the --ini file\n"
@@ -103,6 +105,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       options.format = *format;
     } else if (arg == "-r") {
       options.recursive = true;
+    } else if (arg == "--full-read") {
+      options.full_read = true;
     } else if (arg == "-j") {
       int jobs = 0;
       const bool read = value(v);

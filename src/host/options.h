@@ -28,6 +28,7 @@ struct Options {
   std::vector<std::string> files;  // files and folders
   Format format = Format::Text;
   bool recursive = false;  // -r
+  bool full_read = false;  // --full-read
   int jobs = 1;            // -j
   // "tunlex param" / "tunlex setup": show a dialog instead of reading files.
   bool param_dialog = false;

@@ -32,7 +32,7 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
     }
   }
 
-  backend.init(options.ini_path.value_or(""), options.section);
+  backend.init(options.ini_path.value_or(""), options.section, options.full_read);
   const Printer printer{options, backend, utf8, out_is_terminal};
   Progress progress(err, err_is_terminal, files.size());
   const auto write = [&](std::size_t index, const std::optional<std::string>& output) {

@@ -19,8 +19,8 @@ class TerminalSafePaths final : public MacroBackend {
   }
   bool read(const std::string& path) override { return backend_.read(path); }
   std::string answer(const std::string& parameter) override { return backend_.answer(parameter); }
-  void init(const std::string& ini_path, const std::string& section) override {
-    backend_.init(ini_path, section);
+  void init(const std::string& ini_path, const std::string& section, bool full_read) override {
+    backend_.init(ini_path, section, full_read);
   }
   void term() override { backend_.term(); }
   bool paths_are_sjis() const override { return backend_.paths_are_sjis(); }

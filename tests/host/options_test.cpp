@@ -54,6 +54,8 @@ TEST(ParseOptions, ReadsTheBatchOptions) {
   EXPECT_EQ(ParseOptions({"--format", "tsv", "d"}).options->format, Format::Tsv);
   EXPECT_EQ(ParseOptions({"d"}).options->format, Format::Text);
   EXPECT_EQ(ParseOptions({"d"}).options->jobs, 1);
+  EXPECT_FALSE(ParseOptions({"d"}).options->full_read);
+  EXPECT_TRUE(ParseOptions({"--full-read", "d"}).options->full_read);
 }
 
 TEST(ParseOptions, RefusesBadJobCountsAndFormats) {

@@ -26,8 +26,8 @@ namespace host {
 // Records the requests and answers with the letter asked for, or what `answers` holds.
 class FakeBackend final : public ExecBackend {
  public:
-  void init(const std::string& ini, const std::string& section) override {
-    log += "init " + ini + " " + section + "\n";
+  void init(const std::string& ini, const std::string& section, bool full_read) override {
+    log += "init " + ini + " " + section + (full_read ? " full-read" : "") + "\n";
   }
   std::string exec(const std::string& parameter, const std::string& folder,
                    const std::string& file_name, std::int32_t read_flag) override {
