@@ -13,7 +13,7 @@ constexpr std::uint64_t kId3v1Size = 128;
 
 // APEv2 footer, and header: "APETAGEX", version, tag size (items and footer), item count,
 // flags, all 32-bit little-endian, then 8 reserved bytes.
-enum ApeField : std::size_t { kApeSizeAt = 12, kApeFlagsAt = 20, kApePartSize = 32 };
+constexpr std::size_t kApeSizeAt = 12, kApeFlagsAt = 20, kApePartSize = 32;
 constexpr std::uint32_t kApeHasHeader = 0x80000000;
 
 // Lyrics3 v2 ends with the block's size in six decimal digits and "LYRICS200"; the size
@@ -22,7 +22,7 @@ constexpr std::uint32_t kApeHasHeader = 0x80000000;
 constexpr std::string_view kLyricsBegin = "LYRICSBEGIN";
 constexpr std::string_view kLyrics2End = "LYRICS200";
 constexpr std::string_view kLyrics1End = "LYRICSEND";
-enum LyricsSize : std::size_t { kLyrics2SizeDigits = 6, kLyrics1MostText = 5100 };
+constexpr std::size_t kLyrics2SizeDigits = 6, kLyrics1MostText = 5100;
 
 // The `count` bytes that end at `end`, when they lie at or after `start` and can be read.
 std::optional<std::string> bytes_before(fileio::RandomAccessFile& file, std::uint64_t end,
@@ -57,7 +57,7 @@ std::optional<std::uint64_t> ape_before(fileio::RandomAccessFile& file, std::uin
   const std::uint64_t size = read_le32(std::string_view(*footer).substr(kApeSizeAt));
   const bool has_header =
       (read_le32(std::string_view(*footer).substr(kApeFlagsAt)) & kApeHasHeader) != 0;
-  const std::uint64_t whole = size + (has_header ? std::uint64_t{kApePartSize} : 0);
+  const std::uint64_t whole = size + (has_header ? kApePartSize : 0);
   if (size < kApePartSize || whole > end - start) return std::nullopt;
   return whole;
 }

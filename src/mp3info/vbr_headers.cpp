@@ -9,21 +9,16 @@ constexpr std::size_t kCrcSize = 2;
 constexpr std::size_t kTagSize = 4;  // "Xing", "Info", "VBRI"
 constexpr std::size_t kFieldSize = 4;
 
-enum XingFlag : std::uint32_t {
-  kXingHasFrames = 1,
-  kXingHasBytes = 2,
-  kXingHasToc = 4,
-  kXingHasQuality = 8
-};
+constexpr std::uint32_t kXingHasFrames = 1, kXingHasBytes = 2, kXingHasToc = 4, kXingHasQuality = 8;
 constexpr std::size_t kXingTocSize = 100;
 
 // From the start of the LAME tag: the encoder's name, then at 21 three bytes holding two
 // 12-bit sample counts.
-enum LameField : std::size_t { kLameDelayAt = 21, kLameTagNeeded = kLameDelayAt + 3 };
+constexpr std::size_t kLameDelayAt = 21, kLameTagNeeded = kLameDelayAt + 3;
 
 // At a place fixed for every version and channel mode: the header and 32 bytes.
 constexpr std::size_t kVbriAt = 36;
-enum VbriField : std::size_t { kVbriVersionAt = 4, kVbriBytesAt = 10, kVbriFramesAt = 14 };
+constexpr std::size_t kVbriVersionAt = 4, kVbriBytesAt = 10, kVbriFramesAt = 14;
 constexpr std::uint32_t kVbriVersion = 1;
 
 bool has(std::string_view bytes, std::size_t at, std::size_t count) {
