@@ -22,6 +22,7 @@ constexpr std::size_t kMostBytesNeeded = kHeaderSize + kCrcSize + kSideInfoStere
 constexpr std::int32_t kSingleChannel = 3;
 constexpr std::uint32_t kXingHasFrameCount = 0x1;
 constexpr std::int64_t kSamplesPerFrame = 1152;
+constexpr std::uint64_t kId3v1Size = 128;
 
 std::string_view as_text(const std::array<unsigned char, kMostBytesNeeded>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -30,6 +31,22 @@ std::string_view as_text(const std::array<unsigned char, kMostBytesNeeded>& byte
 std::int32_t clamp_to_int32(std::int64_t seconds) {
   return static_cast<std::int32_t>(
       std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The bytes from the audio offset to the end, an ID3v1 tag after the header left out: an
+// ID3v2 tag before, a cover picture say, would otherwise lengthen the time.
+std::uint64_t cbr_audio_bytes(fileio::RandomAccessFile& file, std::uint64_t audio_offset,
+                              std::uint64_t length) {
+  if (length < audio_offset) return 0;
+  std::uint64_t bytes = length - audio_offset;
+  if (bytes >= kHeaderSize + kId3v1Size) {
+    std::array<char, 3> tag{};
+    if (file.read_at(length - kId3v1Size, tag.data(), tag.size()) == tag.size() &&
+        std::memcmp(tag.data(), "TAG", tag.size()) == 0) {
+      bytes -= kId3v1Size;
+    }
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -77,9 +94,11 @@ std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
   const std::int32_t kbps = kBitrateKbps[static_cast<std::size_t>(facts.BitrateIndex)];
   const auto length = file.size();
   if (kbps < 0 || !length) return facts;
-  // Both divisions truncate, in this order; the whole file counts, tags included.
-  facts.Seconds = clamp_to_int32(
-      static_cast<std::int64_t>(*length * 8 / static_cast<std::uint64_t>(kbps)) / 1000);
+  // Both divisions truncate, in this order.
+  facts.Seconds =
+      clamp_to_int32(static_cast<std::int64_t>(cbr_audio_bytes(file, audio_offset, *length) * 8 /
+                                               static_cast<std::uint64_t>(kbps)) /
+                     1000);
   return facts;
 }
 

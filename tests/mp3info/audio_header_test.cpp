@@ -208,7 +208,7 @@ TEST(XingHeader, VbrShowsAsBitrateSixteenWhenAsked) {
   }
 }
 
-TEST(PlayingTime, CbrIsTheWholeFileLengthOverTheBitrate) {
+TEST(PlayingTime, CbrIsTheAudioLengthOverTheBitrate) {
   struct Case {
     const char* what;
     std::uint64_t length;
@@ -233,6 +233,34 @@ TEST(PlayingTime, CbrIsTheWholeFileLengthOverTheBitrate) {
     EXPECT_EQ(read.seconds, c.seconds) << c.what;
     EXPECT_EQ(read.info.VbrFlag, 0) << c.what;
     EXPECT_EQ(read.info.BitrateIndex, c.bitrate_index) << c.what;
+  }
+}
+
+// 128 kbps are 16,000 bytes a second.
+TEST(PlayingTime, CbrCountsTheBytesFromTheAudioOffsetLessAnId3v1TagAfterTheHeader) {
+  const std::string frame = MpegFrameBuilder().build();
+  const std::string tag = fixtures::id3v1_tag({.title = "v1"});
+  auto audio = [&](std::size_t size) { return frame + std::string(size - frame.size(), '\0'); };
+  struct Case {
+    const char* what;
+    std::string file;
+    std::uint64_t audio_offset;
+    std::optional<std::uint64_t> length;
+    std::int32_t seconds;
+  } const cases[] = {
+      {"5 s after a 400 KB picture", std::string(400'000, 'P') + frame, 400'000, 480'000, 5},
+      {"4.99 s then an ID3v1 tag", audio(79'900) + tag, 0, std::nullopt, 4},
+      {"both", std::string(400'000, 'P') + audio(79'900) + tag, 400'000, std::nullopt, 4},
+      {"\"TAG\" not at the last 128 bytes", audio(79'900) + tag + "x", 0, std::nullopt, 5},
+      {"the last 128 bytes overlap the header", frame.substr(0, 2) + tag.substr(0, 128), 0,
+       std::nullopt, 0},
+      {"the last 128 bytes begin before the audio offset", tag.substr(0, 100) + frame.substr(0, 28),
+       100, std::nullopt, 0},
+      {"the length claims less than the audio offset", std::string(100, '\0') + frame, 100, 50, 0},
+  };
+  for (const Case& c : cases) {
+    const HeaderRead read = read_header(c.file, c.audio_offset, false, c.length);
+    EXPECT_EQ(read.seconds, c.seconds) << c.what;
   }
 }
 

@@ -115,7 +115,8 @@ TEST(ReadBounds, FileWithoutId3v2ReadsItsStartItsTagAndOneFrameHeader) {
   const TMp3FileInfo info = read_file(files, file);
   EXPECT_EQ(info.Title, "v1");
   EXPECT_EQ(info.BitrateIndex, 9);
-  EXPECT_LE(files.bytes_read(), 3u + 128 + 50);
+  // The audio header's read, and the three bytes that tell whether "TAG" ends its audio.
+  EXPECT_LE(files.bytes_read(), 3u + 128 + 50 + 3);
 }
 
 TEST(ReadBounds, AudioHeaderIsOneReadOfAtMostFiftyBytes) {

@@ -107,17 +107,17 @@ TEST(ReadMp3File, FrameHeaderNotRightAfterTheTagGivesTextsButNoAudio) {
   }
 }
 
-TEST(ReadMp3File, CbrPlayingTimeCountsBothTags) {
-  // 160,000 bytes at 128 kbps are 10 seconds; without either tag the file is shorter.
-  const std::string audio = Mp3FileBuilder().frame(MpegFrameBuilder(), 10).build();
-  const Id3v2Builder small = Id3v2Builder(3).text_frame("TIT2", "Title");
-  const std::size_t padding = 160'000 - 10 - small.body_size() - audio.size() - kId3v1.size();
-  const std::string file = Mp3FileBuilder()
-                               .id3v2(Id3v2Builder(small).padding(padding).build())
-                               .audio(audio)
-                               .id3v1(kId3v1)
-                               .build();
-  ASSERT_EQ(file.size(), 160'000u);
+TEST(ReadMp3File, CbrPlayingTimeLeavesBothTagsOut) {
+  // 160,000 bytes of audio at 128 kbps are 10 seconds; with both tags the file would last 12.
+  const std::string frame = MpegFrameBuilder().build();
+  const std::string audio = frame + std::string(160'000 - frame.size(), '\0');
+  const std::string file =
+      Mp3FileBuilder()
+          .id3v2(Id3v2Builder(3).text_frame("TIT2", "Title").padding(40'000).build())
+          .audio(audio)
+          .id3v1(kId3v1)
+          .build();
+  ASSERT_GT(file.size(), 192'000u);
   settings::TMp3Settings settings;
   settings.TimeFormat = 1;
   settings.TimeSeparator = ":";

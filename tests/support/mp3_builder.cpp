@@ -1,5 +1,6 @@
 #include "support/mp3_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -13,10 +14,16 @@ constexpr std::size_t kMpegHeaderSize = 4;
 constexpr std::size_t kCrcSize = 2;
 constexpr std::size_t kXingTocSize = 100;
 
-// MPEG-1 Layer III, in kbps and Hz; 0 marks free format, forbidden and reserved entries.
-constexpr std::array<std::uint32_t, 16> kBitrateKbps = {0,   32,  40,  48,  56,  64,  80,  96,
-                                                        112, 128, 160, 192, 224, 256, 320, 0};
-constexpr std::array<std::uint32_t, 4> kSamplingRateHz = {44100, 48000, 32000, 0};
+// In kbps and Hz; 0 marks free format, forbidden and reserved entries.
+constexpr std::uint32_t kBitrates[5][16] = {
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},  // MPEG-1 I
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},     // MPEG-1 II
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},      // MPEG-1 III
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},     // MPEG-2 I
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},          // MPEG-2 II, III
+};
+constexpr std::uint32_t kSamplingRates[3][4] = {
+    {44100, 48000, 32000, 0}, {22050, 24000, 16000, 0}, {11025, 12000, 8000, 0}};
 
 char byte(std::uint32_t value) { return static_cast<char>(value & 0xFF); }
 
@@ -30,7 +37,11 @@ std::string fixed_field(std::string_view text, std::size_t width) {
   return field;
 }
 
-std::size_t side_info_size(ChannelMode mode) { return mode == ChannelMode::Mono ? 17 : 32; }
+std::size_t side_info_size(MpegVersion version, ChannelMode mode) {
+  const bool mono = mode == ChannelMode::Mono;
+  if (version == MpegVersion::Mpeg1) return mono ? 17 : 32;
+  return mono ? 9 : 17;
+}
 
 // CRC-16 with polynomial 0x8005, as MPEG audio protects the header's last two bytes and the
 // side information.
@@ -57,7 +68,25 @@ std::string xing_bytes(const XingFields& xing) {
       out += byte(static_cast<std::uint32_t>(i * 256 / kXingTocSize));
   }
   if (xing.flags & kXingQuality) out += be32(xing.quality);
+  if (xing.lame) {
+    // The encoder's name, its settings, and at byte 21 the delay and padding; 36 bytes in all.
+    constexpr std::size_t kLameDelayOffset = 21;
+    constexpr std::size_t kLameTagSize = 36;
+    std::string lame = fixed_field(xing.lame->encoder, kLameDelayOffset);
+    lame += byte(xing.lame->delay >> 4);
+    lame += byte((xing.lame->delay & 0x0F) << 4 | (xing.lame->padding >> 8 & 0x0F));
+    lame += byte(xing.lame->padding);
+    out += fixed_field(lame, kLameTagSize);
+  }
   return out;
+}
+
+constexpr std::size_t kVbriOffset = 36;
+
+std::string vbri_bytes(const VbriFields& vbri) {
+  // Version, delay, quality, bytes, frames, then an empty seek table's four fields.
+  return "VBRI" + be16(vbri.version) + be16(0) + be16(75) + be32(vbri.bytes) + be32(vbri.frames) +
+         be16(0) + be16(1) + be16(2) + be16(1);
 }
 
 }  // namespace
@@ -179,6 +208,51 @@ std::string id3v1_tag(const Id3v1Fields& fields) {
   return out;
 }
 
+std::string ape_tag(std::string_view key, std::string_view value, bool with_header,
+                    std::optional<std::uint32_t> claimed_size) {
+  const auto le32 = [](std::uint32_t v) {
+    return std::string{byte(v), byte(v >> 8), byte(v >> 16), byte(v >> 24)};
+  };
+  const std::string item = le32(static_cast<std::uint32_t>(value.size())) + le32(0) +
+                           std::string(key) + '\0' + std::string(value);
+  const auto size = claimed_size.value_or(static_cast<std::uint32_t>(item.size() + 32));
+  // Flags: bit 31 "has a header", bit 29 "this is the header".
+  const auto part = [&](std::uint32_t flags) {
+    return "APETAGEX" + le32(2000) + le32(size) + le32(1) + le32(flags) + std::string(8, '\0');
+  };
+  const std::uint32_t has_header = with_header ? 0x80000000 : 0;
+  return (with_header ? part(has_header | 0x20000000) : "") + item + part(has_header);
+}
+
+std::string lyrics3v2_block(std::string_view lyrics, std::optional<std::string> size_digits) {
+  const auto decimal = [](std::size_t value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    return std::string(width - std::min(width, digits.size()), '0') + digits;
+  };
+  const std::string body =
+      "LYRICSBEGIN" + ("LYR" + decimal(lyrics.size(), 5)) + std::string(lyrics);
+  return body + size_digits.value_or(decimal(body.size(), 6)) + "LYRICS200";
+}
+
+std::string lyrics3v1_block(std::string_view lyrics) {
+  return "LYRICSBEGIN" + std::string(lyrics) + "LYRICSEND";
+}
+
+MpegFrameBuilder& MpegFrameBuilder::version(MpegVersion version) {
+  version_ = version;
+  return *this;
+}
+
+MpegFrameBuilder& MpegFrameBuilder::layer(std::uint8_t layer) {
+  layer_ = layer;
+  return *this;
+}
+
+MpegFrameBuilder& MpegFrameBuilder::vbri(VbriFields fields) {
+  vbri_ = fields;
+  return *this;
+}
+
 MpegFrameBuilder& MpegFrameBuilder::bitrate_index(std::uint8_t index) {
   bitrate_index_ = index & 0x0F;
   return *this;
@@ -215,18 +289,27 @@ MpegFrameBuilder& MpegFrameBuilder::xing_offset(std::size_t offset) {
 }
 
 std::size_t MpegFrameBuilder::standard_xing_offset() const {
-  return kMpegHeaderSize + (crc_ ? kCrcSize : 0) + side_info_size(channel_mode_);
+  return kMpegHeaderSize + (crc_ ? kCrcSize : 0) + side_info_size(version_, channel_mode_);
 }
 
 std::optional<std::size_t> MpegFrameBuilder::frame_length() const {
-  const std::uint32_t kbps = kBitrateKbps[bitrate_index_];
-  const std::uint32_t hz = kSamplingRateHz[sampling_index_];
+  const bool mpeg1 = version_ == MpegVersion::Mpeg1;
+  const std::size_t row = mpeg1 ? layer_ - 1u : layer_ == 1 ? 3 : 4;
+  const std::uint32_t kbps = kBitrates[row][bitrate_index_];
+  const std::uint32_t hz = kSamplingRates[static_cast<std::size_t>(version_)][sampling_index_];
   if (kbps == 0 || hz == 0) return std::nullopt;
-  return std::size_t{144} * kbps * 1000 / hz + (padding_ ? 1 : 0);
+  const std::size_t pad = padding_ ? 1 : 0;
+  if (layer_ == 1) return (std::size_t{12} * kbps * 1000 / hz + pad) * 4;
+  const std::size_t samples = layer_ == 3 && !mpeg1 ? 576 : 1152;
+  return samples / 8 * kbps * 1000 / hz + pad;
 }
 
 std::string MpegFrameBuilder::header_bytes() const {
-  const std::uint32_t b1 = crc_ ? 0xFA : 0xFB;  // sync, MPEG-1, Layer III, protection bit
+  // Sync, version (11 MPEG-1, 10 MPEG-2, 00 MPEG-2.5), layer (11 I, 10 II, 01 III), protection.
+  const std::uint32_t version_bits = version_ == MpegVersion::Mpeg1   ? 3
+                                     : version_ == MpegVersion::Mpeg2 ? 2
+                                                                      : 0;
+  const std::uint32_t b1 = 0xE0 | version_bits << 3 | (4u - layer_) << 1 | (crc_ ? 0x0 : 0x1);
   const std::uint32_t b2 = (std::uint32_t{bitrate_index_} << 4) |
                            (std::uint32_t{sampling_index_} << 2) | (padding_ ? 0x02 : 0x00);
   // Mid/side in joint stereo and the "original" bit, as encoders set them.
@@ -238,9 +321,14 @@ std::string MpegFrameBuilder::header_bytes() const {
 
 std::string MpegFrameBuilder::build() const {
   std::string out = header_bytes();
-  const std::string side_info(side_info_size(channel_mode_), '\0');
+  const std::string side_info(layer_ == 3 ? side_info_size(version_, channel_mode_) : 0, '\0');
   if (crc_) out += be16(mpeg_crc(out.substr(2) + side_info));
   out += side_info;
+  if (vbri_) {
+    const std::string vbri = vbri_bytes(*vbri_);
+    out.resize(std::max(out.size(), kVbriOffset), '\0');
+    out.replace(kVbriOffset, out.size() - kVbriOffset, vbri);
+  }
   if (xing_) {
     const std::size_t offset = xing_offset_.value_or(standard_xing_offset());
     const std::string xing = xing_bytes(*xing_);

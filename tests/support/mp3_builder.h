@@ -74,12 +74,30 @@ struct Id3v1Fields {
 // The 128 bytes of an ID3v1 tag, starting with "TAG".
 std::string id3v1_tag(const Id3v1Fields& fields);
 
+// An APEv2 tag of one text item, its footer claiming `claimed_size` when given (else the true
+// size of the items and footer); with its 32-byte header in front when `with_header`.
+std::string ape_tag(std::string_view key, std::string_view value, bool with_header = true,
+                    std::optional<std::uint32_t> claimed_size = std::nullopt);
+// Lyrics3 v2: "LYRICSBEGIN", one field, its size in six digits (or `size_digits` as given) and
+// "LYRICS200". v1: "LYRICSBEGIN", the text, "LYRICSEND".
+std::string lyrics3v2_block(std::string_view lyrics,
+                            std::optional<std::string> size_digits = std::nullopt);
+std::string lyrics3v1_block(std::string_view lyrics);
+
 enum class ChannelMode : std::uint8_t { Stereo = 0, JointStereo = 1, DualChannel = 2, Mono = 3 };
 
 inline constexpr std::uint32_t kXingFrames = 0x1;
 inline constexpr std::uint32_t kXingBytes = 0x2;
 inline constexpr std::uint32_t kXingToc = 0x4;
 inline constexpr std::uint32_t kXingQuality = 0x8;
+
+// The LAME tag that follows the Xing fields: the encoder's name, and at its byte 21 the encoder
+// delay and padding, 12 bits each.
+struct LameTagFields {
+  std::string encoder = "LAME3.100";  // ffmpeg writes "Lavf..." or "Lavc..."
+  std::uint16_t delay = 576;
+  std::uint16_t padding = 0;
+};
 
 struct XingFields {
   // "Info" is what encoders write into a CBR file's first frame.
@@ -89,12 +107,25 @@ struct XingFields {
   std::uint32_t frames = 0;
   std::uint32_t bytes = 0;
   std::uint32_t quality = 0;
+  std::optional<LameTagFields> lame{};
 };
 
-// One MPEG-1 Layer III frame; defaults give 128 kbps, 44.1 kHz, joint stereo, no CRC. The
-// header has the "original" bit set and, in joint stereo, mid/side on.
+// Fraunhofer's VBR header, 32 bytes after the frame header whatever the mode.
+struct VbriFields {
+  std::uint16_t version = 1;
+  std::uint32_t bytes = 0;
+  std::uint32_t frames = 0;
+};
+
+enum class MpegVersion : std::uint8_t { Mpeg1, Mpeg2, Mpeg25 };
+
+// One MPEG audio frame; defaults give MPEG-1 Layer III, 128 kbps, 44.1 kHz, joint stereo, no
+// CRC. The header has the "original" bit set and, in joint stereo, mid/side on. The indexes
+// mean what the version's and layer's tables say.
 class MpegFrameBuilder {
  public:
+  MpegFrameBuilder& version(MpegVersion version);
+  MpegFrameBuilder& layer(std::uint8_t layer);  // 1 to 3
   MpegFrameBuilder& bitrate_index(std::uint8_t index);
   MpegFrameBuilder& sampling_index(std::uint8_t index);
   MpegFrameBuilder& padding(bool padded = true);
@@ -105,11 +136,13 @@ class MpegFrameBuilder {
   // Some encoders leave room for no CRC even in a protected file, so their Xing header sits
   // where a reader that skips the CRC will miss it. Offset from the frame's first byte.
   MpegFrameBuilder& xing_offset(std::size_t offset);
+  MpegFrameBuilder& vbri(VbriFields fields = {});
 
   // Where the Xing header belongs: after the header, the CRC and the side information.
   std::size_t standard_xing_offset() const;
-  // 144 * bitrate / sampling rate (+1 when padded); nullopt for free format (index 0), the
-  // forbidden bitrate 15 and the reserved sampling index 3.
+  // Samples per frame / 8 * bitrate / sampling rate (+1 when padded; Layer I counts 4-byte
+  // slots); nullopt for free format (index 0), the forbidden bitrate 15 and the reserved
+  // sampling index 3.
   std::optional<std::size_t> frame_length() const;
   std::string header_bytes() const;
   // The whole frame, zero-filled after the header, CRC and Xing header. A frame without a
@@ -117,6 +150,8 @@ class MpegFrameBuilder {
   std::string build() const;
 
  private:
+  MpegVersion version_ = MpegVersion::Mpeg1;
+  std::uint8_t layer_ = 3;
   std::uint8_t bitrate_index_ = 9;
   std::uint8_t sampling_index_ = 0;
   bool padding_ = false;
@@ -124,6 +159,7 @@ class MpegFrameBuilder {
   bool crc_ = false;
   std::optional<XingFields> xing_;
   std::optional<std::size_t> xing_offset_;
+  std::optional<VbriFields> vbri_;
 };
 
 // Optional ID3v2 tag, audio, optional ID3v1 tag, in this order whatever order they are given.

@@ -136,8 +136,8 @@ fixture "lame writes TIT2 as UTF-16 (encoding 1)" "$(hex_at lame-tagged.mp3 $((l
 fixture "lame also writes an ID3v1 tag" \
   "$(hex_at lame-tagged.mp3 $(($(stat -c %s lame-tagged.mp3) - 128)) 3)" 544147
 
-# CBR times come from the file size at the frame's bitrate, tags included: 2 s of audio and a
-# few KB of tags stay under 3 s.
+# CBR times come from the audio's size at the frame's bitrate, the tags left out: 2 s of audio
+# and lame's Info frame stay under 3 s.
 expect cbr128-joint.mp3 P "Tone Artist" T "$long_title" A "Tone Album" N 05 Y 2003 G Rock \
   S "0'02" B 128 F 44100 V "" C JointStereo
 expect cbr128-stereo.mp3 P "Second Artist" T "Second Title" A "Second Album" N 12 Y 2004 \

@@ -1,0 +1,34 @@
+#pragma once
+
+// The headers encoders put into the first frame of a Layer III stream in place of audio: Xing
+// (VBR), Info (the same layout, written into CBR files), each perhaps followed by a LAME tag,
+// and Fraunhofer's VBRI (VBR).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "mp3info/mpeg_frame.h"
+
+namespace mp3info {
+
+enum class VbrHeaderKind : std::uint8_t { Xing, Info, Vbri };
+
+struct VbrHeader {
+  VbrHeaderKind Kind = VbrHeaderKind::Xing;
+  std::optional<std::uint32_t> Frames;  // the stream's frame count, when the header has one
+  std::optional<std::uint32_t> Bytes;   // the stream's byte count, when the header has one
+  // Samples the encoder added before and after the audio, from a LAME tag; 0 without one.
+  std::int32_t EncoderDelay = 0;
+  std::int32_t EncoderPadding = 0;
+};
+
+// How many bytes of the first frame, from its header on, can hold all that is read here.
+inline constexpr std::size_t kVbrProbeSize = 192;
+
+// `frame` holds the first frame's bytes from its header on, as many as could be read; nothing
+// past it is looked at. nullopt for other layers and when no header is there.
+std::optional<VbrHeader> ReadVbrHeader(std::string_view frame, const MpegFrameHeader& header);
+
+}  // namespace mp3info
