@@ -25,19 +25,6 @@ constexpr std::uint8_t kFooterFlag = 0x10;          // version 2.4
 // Tags stacked after the first are passed over up to this many; each costs one 10-byte read.
 constexpr int kMaxStackedTags = 16;
 
-// Frame flags (the two flag bytes as one big-endian number).
-constexpr std::uint16_t kV3Compressed = 0x0080;
-constexpr std::uint16_t kV3Encrypted = 0x0040;
-constexpr std::uint16_t kV3Grouped = 0x0020;
-constexpr std::uint16_t kV4Grouped = 0x0040;
-constexpr std::uint16_t kV4Compressed = 0x0008;
-constexpr std::uint16_t kV4Encrypted = 0x0004;
-constexpr std::uint16_t kV4Unsynchronised = 0x0002;
-constexpr std::uint16_t kV4DataLength = 0x0001;
-
-constexpr std::size_t kDataLengthSize = 4;
-constexpr std::size_t kGroupSize = 1;
-
 struct TagHeader {
   int major_version = 0;
   std::uint8_t flags = 0;
@@ -267,13 +254,24 @@ std::string first_genre(std::string_view genre) {
   return std::string();
 }
 
-// Frame header layout of one version.
-struct FrameLayout {
+// How one version lays out a frame header, and what its frame flags (the two flag bytes as one
+// big-endian number) mean.
+struct FrameFormat {
   std::size_t id_size;
   std::size_t size_size;
   std::size_t flags_size;
+  std::uint16_t unreadable;      // compressed or encrypted
+  std::uint16_t grouped;         // a group byte before the data
+  std::uint16_t unsynchronised;  // this frame alone
+  std::uint16_t data_length;     // a 4-byte length before the data
   std::size_t header_size() const { return id_size + size_size + flags_size; }
 };
+
+constexpr FrameFormat kV22Frames{3, 3, 0, 0, 0, 0, 0};
+constexpr FrameFormat kV23Frames{4, 4, 2, 0x00C0, 0x0020, 0, 0};
+constexpr FrameFormat kV24Frames{4, 4, 2, 0x000C, 0x0040, 0x0002, 0x0001};
+constexpr std::size_t kGroupSize = 1;
+constexpr std::size_t kDataLengthSize = 4;
 
 // Whether a frame ending at `position` ends where a frame may: at the end of the body, at
 // padding, or right before another frame's identifier.
@@ -310,14 +308,13 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
   const int version = header.major_version;
   if (version < 2 || version > 4) return texts;
   if (version == 2 && (header.flags & kExtendedHeaderFlag) != 0) return texts;
-  const FrameLayout layout = version == 2 ? FrameLayout{3, 3, 0} : FrameLayout{4, 4, 2};
+  const FrameFormat& format = version == 2 ? kV22Frames : version == 3 ? kV23Frames : kV24Frames;
 
   std::uint64_t data_end = header.body_size;
   if (const auto file_size = file.size()) {
     data_end = std::min(data_end, *file_size > kTagHeaderSize ? *file_size - kTagHeaderSize : 0);
   }
   TagBodyWindow body(file, data_end, window_size);
-  // Version 2.4's tag flag means that every frame is unsynchronised, each on its own.
   const bool tag_unsynchronised = (header.flags & kUnsynchronisationFlag) != 0;
   BodyCursor cursor(body, tag_unsynchronised && version < 4);
 
@@ -333,32 +330,28 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
   }
 
   while (!cursor.at_end() && !all_filled(texts)) {
-    const std::string frame_header = cursor.read(layout.header_size());
-    if (frame_header.size() < layout.header_size()) break;
-    const std::string_view id(frame_header.data(), layout.id_size);
+    const std::string frame_header = cursor.read(format.header_size());
+    if (frame_header.size() < format.header_size()) break;
+    const std::string_view id(frame_header.data(), format.id_size);
     // Padding, or bytes no reader could take for a frame: no frame follows that can be found.
     if (!is_frame_id(id)) break;
-    const std::string_view size_bytes(frame_header.data() + layout.id_size, layout.size_size);
+    const std::string_view size_bytes(frame_header.data() + format.id_size, format.size_size);
     const std::uint64_t size =
         version == 4 ? v24_frame_size(body, size_bytes, cursor.position(), header.body_size)
                      : read_be(size_bytes);
     const auto flags = static_cast<std::uint16_t>(
-        read_be(std::string_view(frame_header).substr(layout.id_size + layout.size_size)));
+        read_be(std::string_view(frame_header).substr(format.id_size + format.size_size)));
 
     const auto item = item_of(id);
-    const bool unreadable = version == 3   ? (flags & (kV3Compressed | kV3Encrypted)) != 0
-                            : version == 4 ? (flags & (kV4Compressed | kV4Encrypted)) != 0
-                                           : false;
-    if (!item || unreadable || !text_of(*item, texts).empty()) {
+    if (!item || (flags & format.unreadable) != 0 || !text_of(*item, texts).empty()) {
       cursor.skip(size);
       continue;
     }
-    std::size_t extra = 0;
-    if (version == 3 && (flags & kV3Grouped) != 0) extra += kGroupSize;
-    if (version == 4 && (flags & kV4Grouped) != 0) extra += kGroupSize;
-    if (version == 4 && (flags & kV4DataLength) != 0) extra += kDataLengthSize;
+    const std::size_t extra = ((flags & format.grouped) != 0 ? kGroupSize : 0) +
+                              ((flags & format.data_length) != 0 ? kDataLengthSize : 0);
+    // Version 2.4's tag flag means that every frame is unsynchronised, each on its own.
     const bool unsynchronised =
-        version == 4 && (tag_unsynchronised || (flags & kV4Unsynchronised) != 0);
+        version == 4 && (tag_unsynchronised || (flags & format.unsynchronised) != 0);
     // The encoding byte and at most kMaxItemTextSize bytes of text, which no conversion makes
     // longer; a stored unsynchronised text may hold twice that.
     const std::uint64_t wanted = extra + (1 + kMaxItemTextSize) * (unsynchronised ? 2 : 1);

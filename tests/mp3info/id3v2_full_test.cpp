@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "mp3info/tag_text.h"
 #include "support/bytes_file.h"
@@ -105,24 +108,18 @@ TEST(ReadTagsFull, ConvertsEachEncodingToCodePage932) {
 }
 
 TEST(ReadTagsFull, V24FrameSizeIsPlainWhereOnlyThePlainSizeEndsOnAFrame) {
-  const std::string long_title(199, 'x');
-  struct Case {
-    std::string size_field;
-    std::string title_body;
-    std::string title;
-    const char* shows;
-  } const cases[] = {
-      {synchsafe32(200), "\0"s + long_title, long_title, "synchsafe, as the format says"},
-      {be32(200), "\0"s + long_title, long_title, "plain: synchsafe 72 lands inside the text"},
-      {synchsafe32(128), "\0"s + std::string(127, 'y'), std::string(127, 'y'),
-       "synchsafe 128 ends on a frame; plain 256 would not"},
-  };
-  for (const Case& c : cases) {
-    const std::string body = "TIT2"s + c.size_field + "\0\0"s + c.title_body +
+  // The size field of a title frame of `length` bytes: synchsafe, as the format says; plain,
+  // where synchsafe 72 would end inside the text; synchsafe 128, ending on a frame where plain
+  // 256 would not.
+  const std::pair<std::string, std::size_t> cases[] = {
+      {synchsafe32(200), 200}, {be32(200), 200}, {synchsafe32(128), 128}};
+  for (const auto& [size_field, length] : cases) {
+    const std::string title(length - 1, 'x');
+    const std::string body = "TIT2"s + size_field + "\0\0\0"s + title +
                              "TPE1\0\0\0\x07\0\0\0Artist"s + std::string(300, '\0');
     const FullTags read = read_full(tag_of(4, 0, body));
-    EXPECT_EQ(read.Texts.Title, c.title) << c.shows;
-    EXPECT_EQ(read.Texts.Artist, "Artist") << c.shows;
+    EXPECT_EQ(read.Texts.Title, title) << length;
+    EXPECT_EQ(read.Texts.Artist, "Artist") << length;
   }
 }
 
@@ -196,94 +193,71 @@ TEST(ReadTagsFull, AudioOffsetAllowsForFooterAndStackedTags) {
   const std::string with_footer = Id3v2Builder(4).flags(0x10).text_frame("TIT2", "F").build();
   const std::string footer = "3DI\x04\0\x10"s + with_footer.substr(6, 4);
   const std::string audio = "\xFF\xFB\x90\x64"s;
-  struct Case {
-    std::string file;
-    std::uint64_t offset;
-    std::string artist;
-    const char* shows;
-  } const cases[] = {
-      {first + audio, first.size(), "", "one tag"},
-      {first + second + audio, first.size() + second.size(), "", "a second tag is not read"},
-      {first + second + second + audio, first.size() + 2 * second.size(), "", "nor a third"},
-      {with_footer + footer + audio, with_footer.size() + 10, "", "a 2.4 footer"},
-      {first + audio + second, first.size(), "", "a tag after the audio is not looked at"},
+  // Whatever follows the first tag, its texts are the only ones read.
+  const std::tuple<std::string, std::uint64_t, const char*> cases[] = {
+      {first + audio, first.size(), "one tag"},
+      {first + second + audio, first.size() + second.size(), "a second tag is not read"},
+      {first + second + second + audio, first.size() + 2 * second.size(), "nor a third"},
+      {with_footer + footer + audio, with_footer.size() + 10, "a 2.4 footer"},
+      {first + audio + second, first.size(), "a tag after the audio is not looked at"},
   };
-  for (const Case& c : cases) {
-    const FullTags read = read_full(c.file);
-    EXPECT_EQ(read.AudioOffset, c.offset) << c.shows;
-    EXPECT_EQ(read.Texts.Artist, c.artist) << c.shows;
+  for (const auto& [file, offset, shows] : cases) {
+    const FullTags read = read_full(file);
+    EXPECT_EQ(read.AudioOffset, offset) << shows;
+    EXPECT_EQ(read.Texts.Artist, "") << shows;
   }
 }
 
 TEST(ReadTagsFull, GenreTakesTheFirstValueOfEveryForm) {
-  struct Case {
-    std::uint8_t version;
-    std::string body;  // encoding byte and text
-    std::string genre;
-  } const cases[] = {
-      {3, "\0(17)"s, "Rock"},
-      {3, "\0(17)Rock & Roll"s, "Rock"},
-      {3, "\0(17)(24)"s, "Rock"},
-      {3, "\0((17) and more"s, "(17) and more"},
-      {3, "\0(RX)"s, "Remix"},
-      {3, "\0(CR)"s, "Cover"},
-      {3, "\0(999)Own"s, "Own"},
-      {3, "\0(Own"s, "(Own"},
-      {3, "\0Own genre  "s, "Own genre"},
-      {4,
-       "\x00"
-       "17"s,
-       "Rock"},
-      {4, "\0RX"s, "Remix"},
-      {4, "\0CR"s, "Cover"},
-      {4,
-       "\0"
-       "200"s,
-       "200"},
-      {4,
-       "\0"
-       "17\0"
-       "24"s,
-       "Rock"},
-      {4, "\0Jazz\0(17)"s, "Jazz"},
-      {4, "\0(148)"s, "Abstract"},
-      {4,
-       "\0"
-       "191"s,
-       "Psybient"},
-      {4,
-       "\x01\xFF\xFE(\0"
-       "1\0"
-       "3\0)\0\0\0"s,
-       "Pop"},
-      {2, "\0(99)"s, "Acoustic "},
+  // The genre texts of every version, read from every version's frame; "|" stands for the
+  // zero byte between version 2.4's values.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"(17)", "Rock"},
+      {"(17)Rock & Roll", "Rock"},
+      {"(17)(24)", "Rock"},
+      {"((17) x", "(17) x"},
+      {"(RX)", "Remix"},
+      {"(CR)", "Cover"},
+      {"(999)Own", "Own"},
+      {"(Own", "(Own"},
+      {"Own genre  ", "Own genre"},
+      {"17", "Rock"},
+      {"RX", "Remix"},
+      {"CR", "Cover"},
+      {"200", "200"},
+      {"17|24", "Rock"},
+      {"Jazz|(17)", "Jazz"},
+      {"(148)", "Abstract"},
+      {"191", "Psybient"},
+      {"(99)", "Acoustic "},
   };
-  for (const Case& c : cases) {
-    const std::string id = c.version == 2 ? "TCO" : "TCON";
-    const FullTags read = read_full(Id3v2Builder(c.version).frame(id, c.body).build());
-    EXPECT_EQ(read.Texts.Genre, c.genre) << c.body;
+  for (const auto& [text, genre] : cases) {
+    std::string body = "\0"s + std::string(text);
+    std::replace(body.begin(), body.end(), '|', '\0');
+    for (const int version : {2, 3, 4}) {
+      const std::string id = version == 2 ? "TCO" : "TCON";
+      EXPECT_EQ(read_full(Id3v2Builder(static_cast<std::uint8_t>(version)).frame(id, body).build())
+                    .Texts.Genre,
+                genre)
+          << text << " in version " << version;
+    }
   }
+  const std::string utf16 = "\x01\xFF\xFE(\0001\0003\0)\0\0\0"s;
+  EXPECT_EQ(read_full(Id3v2Builder(4).frame("TCON", utf16).build()).Texts.Genre, "Pop");
 }
 
 TEST(ReadTagsFull, ItemsTheId3v2TagLeavesEmptyComeFromId3v1) {
-  const std::string v1 = id3v1_tag({.title = "T1",
-                                    .artist = "A1",
-                                    .album = "L1",
-                                    .year = "1999",
-                                    .comment = "c",
-                                    .track = 7,
-                                    .genre = 150});
+  const std::string v1 = id3v1_tag({"T1", "A1", "L1", "1999", "c", 7, 150});
   struct Case {
     std::string id3v2;
     TagTexts expected;
-    std::uint64_t offset;
     const char* shows;
   } const cases[] = {
-      {"", texts("T1", "A1", "L1", "1999", "7", "Baroque"), 0, "no ID3v2 tag"},
+      {"", texts("T1", "A1", "L1", "1999", "7", "Baroque"), "no ID3v2 tag"},
       {Id3v2Builder(3).text_frame("TIT2", "T2").text_frame("TCON", "(200)").build(),
-       texts("T2", "A1", "L1", "1999", "7", "Baroque"), 0, "a genre naming nothing"},
+       texts("T2", "A1", "L1", "1999", "7", "Baroque"), "a genre naming nothing"},
       {Id3v2Builder(3).text_frame("TIT2", "").text_frame("TIT2", "T2").build(),
-       texts("T2", "A1", "L1", "1999", "7", "Baroque"), 0, "an empty frame leaves room"},
+       texts("T2", "A1", "L1", "1999", "7", "Baroque"), "an empty frame leaves room"},
       {Id3v2Builder(4)
            .text_frame("TIT2", "T2")
            .text_frame("TPE1", "A2")
@@ -292,7 +266,7 @@ TEST(ReadTagsFull, ItemsTheId3v2TagLeavesEmptyComeFromId3v1) {
            .text_frame("TRCK", "3")
            .text_frame("TCON", "Pop")
            .build(),
-       texts("T2", "A2", "L2", "2004", "3", "Pop"), 0, "a full ID3v2 tag"},
+       texts("T2", "A2", "L2", "2004", "3", "Pop"), "a full ID3v2 tag"},
   };
   for (const Case& c : cases) {
     const FullTags read = read_full(c.id3v2 + "\xFF\xFB\x90\x64"s + v1);

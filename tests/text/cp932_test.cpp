@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "text/utf16.h"
 
@@ -90,48 +92,51 @@ TEST(UnicodeToCp932, EveryCharacterComesBackAsACodeThatDecodesToIt) {
 }
 
 TEST(Utf16ToCp932, ConvertsEitherByteOrder) {
-  struct Case {
-    std::string bytes;
-    ByteOrder order;
-    std::string cp932;
-    const char* shows;
-  } const cases[] = {
-      {"A\0\x42\x30"s, ByteOrder::Little, "A\x82\xA0", "little-endian"},
-      {"\0A\x30\x42"s, ByteOrder::Big, "A\x82\xA0", "big-endian"},
-      {"\x3D\xD8\x00\xDE"s, ByteOrder::Little, "?", "a surrogate pair is one character"},
-      {"\x3D\xD8"s
-       "A\0"s,
-       ByteOrder::Little, "?A", "a lone high surrogate"},
-      {"\x00\xDE"s
-       "A\0"s,
-       ByteOrder::Little, "?A", "a lone low surrogate"},
-      {"A\0B"s, ByteOrder::Little, "A?", "an odd last byte"},
-      {"\xA5\x00"s, ByteOrder::Little, "?", "a character without a form"},
-      {"", ByteOrder::Big, "", "nothing"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(utf16_to_cp932(c.bytes, c.order), c.cp932) << c.shows;
+  EXPECT_EQ(utf16_to_cp932("A\0\x42\x30"s, ByteOrder::Little), "A\x82\xA0");
+  EXPECT_EQ(utf16_to_cp932("\0A\x30\x42"s, ByteOrder::Big), "A\x82\xA0");
+  EXPECT_EQ(utf16_to_cp932("", ByteOrder::Big), "");
 }
 
-TEST(Utf8ToCp932, ConvertsWellFormedTextAndMarksEachBrokenSequence) {
-  struct Case {
-    std::string utf8;
-    std::string cp932;
-    const char* shows;
-  } const cases[] = {
-      {"Abc", "Abc", "ASCII"},
-      {"\xE6\xBC\xA2\xE5\xAD\x97", "\x8A\xBF\x8E\x9A", "kanji"},
-      {"\xEF\xBD\xB1", "\xB1", "half-width katakana"},
-      {"\xC3\xA9t\xC3\xA9", "?t?", "characters without a form"},
-      {"\xF0\x9F\x98\x80!", "?!", "a four-byte character"},
-      {"\x80!", "?!", "a stray continuation byte"},
-      {"\xE6\xBC!", "?!", "a sequence cut short"},
-      {"\xE6\xBC", "?", "a sequence cut short by the end"},
-      {"\xC0\xAF", "??", "an overlong form's bytes start nothing"},
-      {"\xE0\x80\xAF", "?", "an overlong three-byte form"},
-      {"\xED\xA0\x80", "?", "an encoded surrogate"},
-      {"\xF5\x80\x80\x80", "????", "beyond U+10FFFF"},
+TEST(Utf16ToCp932, MarksWhatHasNoFormWithOneQuestionMarkEach) {
+  // Little-endian: a surrogate pair (one character outside the basic multilingual plane), a
+  // lone high and a lone low surrogate, an odd last byte, the yen sign.
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x3D\xD8\x00\xDE"s, "?"},
+      {"\x3D\xD8"
+       "A\0"s,
+       "?A"},
+      {"\x00\xDE"
+       "A\0"s,
+       "?A"},
+      {"A\0B"s, "A?"},
+      {"\xA5\x00"s, "?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(utf8_to_cp932(c.utf8), c.cp932) << c.shows;
+  for (const auto& [utf16, cp932] : cases) {
+    EXPECT_EQ(utf16_to_cp932(utf16, ByteOrder::Little), cp932) << cp932;
+  }
+}
+
+TEST(Utf8ToCp932, ConvertsWellFormedText) {
+  EXPECT_EQ(utf8_to_cp932("Abc"), "Abc");
+  EXPECT_EQ(utf8_to_cp932("\xE6\xBC\xA2\xE5\xAD\x97"), "\x8A\xBF\x8E\x9A");  // 漢字
+  EXPECT_EQ(utf8_to_cp932("\xEF\xBD\xB1"), "\xB1");                          // half-width katakana
+  EXPECT_EQ(utf8_to_cp932("\xC3\xA9t\xF0\x9F\x98\x80"), "?t?");  // é and an emoji: no form
+}
+
+TEST(Utf8ToCp932, MarksEachIllFormedSequenceWithOneQuestionMark) {
+  // A stray continuation byte; a sequence cut short, in the middle and by the end; an overlong
+  // form's bytes, which start nothing; an overlong three-byte form; an encoded surrogate; bytes
+  // beyond U+10FFFF.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"\x80!", "?!"},
+      {"\xE6\xBC!", "?!"},
+      {"\xE6\xBC", "?"},
+      {"\xC0\xAF", "??"},
+      {"\xE0\x80\xAF", "?"},
+      {"\xED\xA0\x80", "?"},
+      {"\xF5\x80\x80\x80", "????"},
+  };
+  for (const auto& [utf8, cp932] : cases) EXPECT_EQ(utf8_to_cp932(utf8), cp932) << cp932;
 }
 
 }  // namespace
