@@ -26,13 +26,13 @@ constexpr std::uint8_t kFooterFlag = 0x10;          // version 2.4
 constexpr int kMaxStackedTags = 16;
 
 struct TagHeader {
-  int major_version = 0;
-  std::uint8_t flags = 0;
-  std::uint64_t body_size = 0;
+  int MajorVersion = 0;
+  std::uint8_t Flags = 0;
+  std::uint64_t BodySize = 0;
 
   std::uint64_t total_size() const {
-    const bool footer = major_version == 4 && (flags & kFooterFlag) != 0;
-    return kTagHeaderSize + body_size + (footer ? kFooterSize : 0);
+    const bool footer = MajorVersion == 4 && (Flags & kFooterFlag) != 0;
+    return kTagHeaderSize + BodySize + (footer ? kFooterSize : 0);
   }
 };
 
@@ -43,10 +43,10 @@ std::optional<TagHeader> read_tag_header(fileio::RandomAccessFile& file, std::ui
   if (file.read_at(offset, bytes.data(), bytes.size()) < 3) return std::nullopt;
   if (bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3') return std::nullopt;
   TagHeader header;
-  header.major_version = bytes[3];
-  header.flags = bytes[5];
-  header.body_size = (std::uint64_t{bytes[6]} << 21) + (std::uint64_t{bytes[7]} << 14) +
-                     (std::uint64_t{bytes[8]} << 7) + std::uint64_t{bytes[9]};
+  header.MajorVersion = bytes[3];
+  header.Flags = bytes[5];
+  header.BodySize = (std::uint64_t{bytes[6]} << 21) + (std::uint64_t{bytes[7]} << 14) +
+                    (std::uint64_t{bytes[8]} << 7) + std::uint64_t{bytes[9]};
   return header;
 }
 
@@ -132,9 +132,9 @@ enum class Item { Title, Artist, Album, Year, RecordingTime, Track, Genre };
 
 std::optional<Item> item_of(std::string_view id) {
   struct Entry {
-    std::string_view v22;
-    std::string_view v23;
-    Item item;
+    std::string_view V22Id;
+    std::string_view V23Id;
+    Item Kind;
   };
   // TYER and TDRC are both read whatever the version: writers mix them.
   static constexpr Entry kEntries[] = {
@@ -143,7 +143,7 @@ std::optional<Item> item_of(std::string_view id) {
       {"TCO", "TCON", Item::Genre},
   };
   for (const Entry& entry : kEntries) {
-    if (id == entry.v22 || id == entry.v23) return entry.item;
+    if (id == entry.V22Id || id == entry.V23Id) return entry.Kind;
   }
   return std::nullopt;
 }
@@ -257,14 +257,14 @@ std::string first_genre(std::string_view genre) {
 // How one version lays out a frame header, and what its frame flags (the two flag bytes as one
 // big-endian number) mean.
 struct FrameFormat {
-  std::size_t id_size;
-  std::size_t size_size;
-  std::size_t flags_size;
-  std::uint16_t unreadable;      // compressed or encrypted
-  std::uint16_t grouped;         // a group byte before the data
-  std::uint16_t unsynchronised;  // this frame alone
-  std::uint16_t data_length;     // a 4-byte length before the data
-  std::size_t header_size() const { return id_size + size_size + flags_size; }
+  std::size_t IdSize;
+  std::size_t SizeSize;
+  std::size_t FlagsSize;
+  std::uint16_t Unreadable;      // compressed or encrypted
+  std::uint16_t Grouped;         // a group byte before the data
+  std::uint16_t Unsynchronised;  // this frame alone
+  std::uint16_t DataLength;      // a 4-byte length before the data
+  std::size_t header_size() const { return IdSize + SizeSize + FlagsSize; }
 };
 
 constexpr FrameFormat kV22Frames{3, 3, 0, 0, 0, 0, 0};
@@ -305,20 +305,20 @@ std::uint64_t read_be(std::string_view bytes) {
 TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
                      std::size_t window_size) {
   TagTexts texts;
-  const int version = header.major_version;
+  const int version = header.MajorVersion;
   if (version < 2 || version > 4) return texts;
-  if (version == 2 && (header.flags & kExtendedHeaderFlag) != 0) return texts;
+  if (version == 2 && (header.Flags & kExtendedHeaderFlag) != 0) return texts;
   const FrameFormat& format = version == 2 ? kV22Frames : version == 3 ? kV23Frames : kV24Frames;
 
-  std::uint64_t data_end = header.body_size;
+  std::uint64_t data_end = header.BodySize;
   if (const auto file_size = file.size()) {
     data_end = std::min(data_end, *file_size > kTagHeaderSize ? *file_size - kTagHeaderSize : 0);
   }
   TagBodyWindow body(file, data_end, window_size);
-  const bool tag_unsynchronised = (header.flags & kUnsynchronisationFlag) != 0;
+  const bool tag_unsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
   BodyCursor cursor(body, tag_unsynchronised && version < 4);
 
-  if (version >= 3 && (header.flags & kExtendedHeaderFlag) != 0) {
+  if (version >= 3 && (header.Flags & kExtendedHeaderFlag) != 0) {
     const std::string size_bytes = cursor.read(4);
     if (size_bytes.size() < 4) return texts;
     // 2.3 counts the bytes after the size; 2.4 counts the whole, synchsafe.
@@ -332,26 +332,26 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
   while (!cursor.at_end() && !all_filled(texts)) {
     const std::string frame_header = cursor.read(format.header_size());
     if (frame_header.size() < format.header_size()) break;
-    const std::string_view id(frame_header.data(), format.id_size);
+    const std::string_view id(frame_header.data(), format.IdSize);
     // Padding, or bytes no reader could take for a frame: no frame follows that can be found.
     if (!is_frame_id(id)) break;
-    const std::string_view size_bytes(frame_header.data() + format.id_size, format.size_size);
+    const std::string_view size_bytes(frame_header.data() + format.IdSize, format.SizeSize);
     const std::uint64_t size =
-        version == 4 ? v24_frame_size(body, size_bytes, cursor.position(), header.body_size)
+        version == 4 ? v24_frame_size(body, size_bytes, cursor.position(), header.BodySize)
                      : read_be(size_bytes);
     const auto flags = static_cast<std::uint16_t>(
-        read_be(std::string_view(frame_header).substr(format.id_size + format.size_size)));
+        read_be(std::string_view(frame_header).substr(format.IdSize + format.SizeSize)));
 
     const auto item = item_of(id);
-    if (!item || (flags & format.unreadable) != 0 || !text_of(*item, texts).empty()) {
+    if (!item || (flags & format.Unreadable) != 0 || !text_of(*item, texts).empty()) {
       cursor.skip(size);
       continue;
     }
-    const std::size_t extra = ((flags & format.grouped) != 0 ? kGroupSize : 0) +
-                              ((flags & format.data_length) != 0 ? kDataLengthSize : 0);
+    const std::size_t extra = ((flags & format.Grouped) != 0 ? kGroupSize : 0) +
+                              ((flags & format.DataLength) != 0 ? kDataLengthSize : 0);
     // Version 2.4's tag flag means that every frame is unsynchronised, each on its own.
     const bool unsynchronised =
-        version == 4 && (tag_unsynchronised || (flags & format.unsynchronised) != 0);
+        version == 4 && (tag_unsynchronised || (flags & format.Unsynchronised) != 0);
     // The encoding byte and at most kMaxItemTextSize bytes of text, which no conversion makes
     // longer; a stored unsynchronised text may hold twice that.
     const std::uint64_t wanted = extra + (1 + kMaxItemTextSize) * (unsynchronised ? 2 : 1);
