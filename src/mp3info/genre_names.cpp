@@ -154,9 +154,45 @@ const std::array<std::string_view, 148> GenreNames = {
     "SynthPop",  // 140-147
 };
 
+namespace {
+
+// 148-191, as the common players name them.
+constexpr std::array<std::string_view, 44> kAddedGenreNames = {
+    "Abstract",      "Art Rock",
+    "Baroque",       "Bhangra",
+    "Big Beat",      "Breakbeat",
+    "Chillout",      "Downtempo",
+    "Dub",           "EBM",
+    "Eclectic",      "Electro",
+    "Electroclash",  "Emo",
+    "Experimental",  "Garage",
+    "Global",        "IDM",
+    "Illbient",      "Industro-Goth",
+    "Jam Band",      "Krautrock",
+    "Leftfield",     "Lounge",
+    "Math Rock",     "New Romantic",
+    "Nu-Breakz",     "Post-Punk",
+    "Post-Rock",     "Psytrance",
+    "Shoegaze",      "Space Rock",
+    "Trop Rock",     "World Music",
+    "Neoclassical",  "Audiobook",
+    "Audio Theatre", "Neue Deutsche Welle",
+    "Podcast",       "Indie Rock",
+    "G-Funk",        "Dubstep",
+    "Garage Rock",   "Psybient"};
+
+}  // namespace
+
 std::optional<std::string_view> GenreName(std::int64_t number) {
   if (number < 0 || number >= static_cast<std::int64_t>(GenreNames.size())) return std::nullopt;
   return GenreNames[static_cast<std::size_t>(number)];
+}
+
+std::optional<std::string_view> ExtendedGenreName(std::int64_t number) {
+  if (const auto name = GenreName(number)) return name;
+  const std::int64_t added = number - static_cast<std::int64_t>(GenreNames.size());
+  if (added < 0 || added >= static_cast<std::int64_t>(kAddedGenreNames.size())) return std::nullopt;
+  return kAddedGenreNames[static_cast<std::size_t>(added)];
 }
 
 }  // namespace mp3info

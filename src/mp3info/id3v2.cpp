@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "mp3info/big_endian.h"
 #include "mp3info/genre_reference.h"
 #include "mp3info/tag_text.h"
+#include "mp3info/tag_window.h"
 
 namespace mp3info {
 namespace {
@@ -21,68 +21,9 @@ constexpr std::uint64_t kFrameHeaderSize = 10;
 constexpr std::size_t kFrameSizeEnd = 8;
 constexpr std::size_t kEncodingEnd = 11;
 
-std::uint32_t read_synchsafe32(std::string_view p) {
-  return std::uint32_t{static_cast<unsigned char>(p[0]) & 0x7Fu} << 21 |
-         std::uint32_t{static_cast<unsigned char>(p[1]) & 0x7Fu} << 14 |
-         std::uint32_t{static_cast<unsigned char>(p[2]) & 0x7Fu} << 7 |
-         std::uint32_t{static_cast<unsigned char>(p[3]) & 0x7Fu};
-}
-
-// The body bytes that exist, seen through a bounded window that is read again wherever the scan
-// moves outside it. Positions are relative to the body start.
-class BodyWindow {
- public:
-  BodyWindow(fileio::RandomAccessFile& file, std::uint64_t data_end, std::size_t window_size)
-      : file_(file),
-        data_end_(data_end),
-        // No larger than the body, and left uninitialised: a small tag costs a small buffer.
-        size_(static_cast<std::size_t>(
-            std::min<std::uint64_t>(std::max<std::size_t>(window_size, 16), data_end))),
-        buffer_(std::make_unique_for_overwrite<char[]>(size_)) {}
-
-  // Where the body's bytes end: the claimed size or the end of the file, whichever is first.
-  std::uint64_t data_end() const { return data_end_; }
-
-  // Up to `count` bytes at `position`; fewer where the data ends.
-  std::string_view bytes(std::uint64_t position, std::size_t count) {
-    if (position >= data_end_) return {};
-    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, data_end_ - position));
-    if (position < window_start_ || position + count > window_start_ + window_length_) {
-      window_start_ = position;
-      const auto wanted =
-          static_cast<std::size_t>(std::min<std::uint64_t>(size_, data_end_ - position));
-      window_length_ = file_.read_at(kTagHeaderSize + position, buffer_.get(), wanted);
-      // A read that comes short ends the data there.
-      if (window_length_ < wanted) data_end_ = position + window_length_;
-      count = std::min(count, window_length_);
-    }
-    return {buffer_.get() + (position - window_start_), count};
-  }
-
-  // The bytes from `position` to the end of the window, read anew only when `position` lies
-  // outside it: a search ahead costs no read of bytes already held.
-  std::string_view rest_from(std::uint64_t position) {
-    if (position >= window_start_ && position < window_start_ + window_length_) {
-      return {buffer_.get() + (position - window_start_),
-              static_cast<std::size_t>(window_start_ + window_length_ - position)};
-    }
-    return bytes(position, size_);
-  }
-
-  std::size_t size() const { return size_; }
-
- private:
-  fileio::RandomAccessFile& file_;
-  std::uint64_t data_end_;
-  std::size_t size_;
-  std::unique_ptr<char[]> buffer_;
-  std::uint64_t window_start_ = 0;
-  std::size_t window_length_ = 0;
-};
-
 // A frame's text: `length` bytes from `position`, cut where the data ends, at the first zero and
 // at kMaxItemTextSize. Bytes past that bound are never read.
-std::string read_text(BodyWindow& body, std::uint64_t position, std::uint64_t length) {
+std::string read_text(TagBodyWindow& body, std::uint64_t position, std::uint64_t length) {
   std::string text;
   const std::uint64_t end =
       std::min(position + std::min<std::uint64_t>(length, kMaxItemTextSize), body.data_end());
@@ -100,7 +41,7 @@ std::string read_text(BodyWindow& body, std::uint64_t position, std::uint64_t le
 
 // The first byte at or after `position` for which `wanted` holds, or the end of the data.
 template <typename Wanted>
-std::uint64_t next_byte_where(BodyWindow& body, std::uint64_t position, Wanted wanted) {
+std::uint64_t next_byte_where(TagBodyWindow& body, std::uint64_t position, Wanted wanted) {
   while (position < body.data_end()) {
     const auto chunk = body.rest_from(position);
     if (chunk.empty()) break;
@@ -127,13 +68,13 @@ bool blank_or_control(char byte) { return static_cast<unsigned char>(byte) <= 0x
 
 // Where the frames start: after an extended header of ID3v2.3 (its size excludes its own four
 // bytes) or ID3v2.4 (a synchsafe size that includes them).
-std::uint64_t first_frame(BodyWindow& body, int major_version, std::uint8_t flags,
+std::uint64_t first_frame(TagBodyWindow& body, int major_version, std::uint8_t flags,
                           std::uint64_t body_size) {
   if (major_version <= 2 || (flags & kExtendedHeaderFlag) == 0) return 0;
   const auto size_bytes = body.bytes(0, 4);
   if (size_bytes.size() < 4) return body_size;
   if (major_version == 3) return 4 + std::uint64_t{ReadBe32(size_bytes)};
-  return read_synchsafe32(size_bytes);
+  return ReadSynchsafe32(size_bytes);
 }
 
 }  // namespace
@@ -156,7 +97,7 @@ Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
   if (const auto file_size = file.size()) {
     data_end = std::min(data_end, *file_size > kTagHeaderSize ? *file_size - kTagHeaderSize : 0);
   }
-  BodyWindow body(file, data_end, window_size);
+  TagBodyWindow body(file, data_end, window_size);
 
   std::uint64_t p = first_frame(body, major_version, flags, body_size);
   while (p < body.data_end()) {

@@ -53,5 +53,19 @@ TEST(GenreName, NamesOnlyNumbers0To147) {
   }
 }
 
+TEST(ExtendedGenreName, AddsThePlayersNames148To191) {
+  for (std::int64_t number = 0; number < 148; ++number) {
+    EXPECT_EQ(ExtendedGenreName(number), GenreName(number)) << number;
+  }
+  EXPECT_EQ(ExtendedGenreName(148), "Abstract");
+  EXPECT_EQ(ExtendedGenreName(169), "Krautrock");
+  EXPECT_EQ(ExtendedGenreName(185), "Neue Deutsche Welle");
+  EXPECT_EQ(ExtendedGenreName(191), "Psybient");
+  for (const std::int64_t number : {std::int64_t{-1}, std::int64_t{192}, std::int64_t{255},
+                                    std::numeric_limits<std::int64_t>::max()}) {
+    EXPECT_EQ(ExtendedGenreName(number), std::nullopt) << number;
+  }
+}
+
 }  // namespace
 }  // namespace mp3info

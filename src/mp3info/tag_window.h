@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "fileio/file_system.h"
+
+namespace mp3info {
+
+// The bytes of an ID3v2 tag body that exist, seen through a bounded window that is read again
+// wherever a scan moves outside it. Positions are relative to the body start, 10 bytes into
+// the file.
+class TagBodyWindow {
+ public:
+  TagBodyWindow(fileio::RandomAccessFile& file, std::uint64_t data_end, std::size_t window_size);
+
+  // Where the body's bytes end: the claimed size or the end of the file, whichever is first.
+  std::uint64_t data_end() const { return data_end_; }
+
+  // Up to `count` bytes at `position`; fewer where the data ends.
+  std::string_view bytes(std::uint64_t position, std::size_t count);
+
+  // The bytes from `position` to the end of the window, read anew only when `position` lies
+  // outside it: a search ahead costs no read of bytes already held.
+  std::string_view rest_from(std::uint64_t position);
+
+  std::size_t size() const { return size_; }
+
+ private:
+  fileio::RandomAccessFile& file_;
+  std::uint64_t data_end_;
+  std::size_t size_;
+  std::unique_ptr<char[]> buffer_;
+  std::uint64_t window_start_ = 0;
+  std::size_t window_length_ = 0;
+};
+
+}  // namespace mp3info
