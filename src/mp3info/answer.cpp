@@ -8,11 +8,16 @@ namespace {
 
 using settings::TFieldCode;
 
-// The label at `index`, or nothing when the index is -1 (no header) or, from a corrupt record,
-// outside the table.
+// The label at `index`, or, when the index is -1, `number` (the value no label stands for, or
+// nothing); nothing for an index outside the table, from a corrupt record.
 template <std::size_t N>
-void append_label(const std::array<std::string, N>& labels, std::int32_t index, std::string& out) {
-  if (index >= 0 && static_cast<std::size_t>(index) < N) out += labels[index];
+void append_label(const std::array<std::string, N>& labels, std::int32_t index, std::string& out,
+                  std::string_view number = {}) {
+  if (index >= 0 && static_cast<std::size_t>(index) < N) {
+    out += labels[index];
+  } else if (index == -1) {
+    out += number;
+  }
 }
 
 }  // namespace
@@ -48,10 +53,10 @@ void AppendField(std::int32_t code, const settings::TMp3Settings& settings,
       out += info.PlayTime;
       break;
     case TFieldCode::FieldBitrate:
-      append_label(settings.BitrateLabels, info.BitrateIndex, out);
+      append_label(settings.BitrateLabels, info.BitrateIndex, out, info.BitrateText);
       break;
     case TFieldCode::FieldSampling:
-      append_label(settings.SamplingLabels, info.SamplingIndex, out);
+      append_label(settings.SamplingLabels, info.SamplingIndex, out, info.SamplingText);
       break;
     case TFieldCode::FieldVbr:
       append_label(settings.VbrLabels, info.VbrFlag, out);

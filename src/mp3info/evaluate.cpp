@@ -1,10 +1,12 @@
 #include "mp3info/evaluate.h"
 
 #include "mp3info/answer.h"
+#include "mp3info/audio_full.h"
 #include "mp3info/audio_header.h"
 #include "mp3info/file_path.h"
 #include "mp3info/id3v1.h"
 #include "mp3info/id3v2.h"
+#include "mp3info/id3v2_full.h"
 
 namespace mp3info {
 
@@ -15,6 +17,11 @@ bool ReadMp3File(std::string_view path, const settings::TMp3Settings& settings, 
   info = TMp3FileInfo{};
   const auto file = files.open_exclusive_read(path);
   if (!file) return false;
+  if (settings.FullRead) {
+    const FullTags tags = ReadTagsFull(*file);
+    info = AssembleFileInfo(tags.Texts, ReadAudioFull(*file, tags.AudioOffset), settings);
+    return true;
+  }
 
   char magic[3] = {};
   const bool has_id3v2 = file->read_at(0, magic, sizeof magic) == sizeof magic &&

@@ -11,11 +11,20 @@ TMp3FileInfo AssembleFileInfo(const TagTexts& tags, const std::optional<AudioFac
   static_cast<TagTexts&>(info) = tags;
   info.Track = PadTrackNumber(tags.Track, settings.TrackOption);
   if (audio) {
-    info.BitrateIndex = audio->HasXing && settings.ShowVbrAsBitrate
+    const bool vbr = settings.FullRead ? audio->Vbr : audio->HasXing;
+    info.BitrateIndex = vbr && settings.ShowVbrAsBitrate
                             ? static_cast<std::int32_t>(settings::kVbrBitrateLabel)
                             : audio->BitrateIndex;
     info.SamplingIndex = audio->SamplingIndex;
-    info.VbrFlag = audio->HasXing ? 1 : 0;
+    if (settings.FullRead) {
+      if (info.BitrateIndex < 0 && audio->BitrateKbps > 0) {
+        info.BitrateText = std::to_string(audio->BitrateKbps);
+      }
+      if (info.SamplingIndex < 0 && audio->SamplingRateHz > 0) {
+        info.SamplingText = std::to_string(audio->SamplingRateHz);
+      }
+    }
+    info.VbrFlag = vbr ? 1 : 0;
     info.ChannelMode = audio->ChannelMode;
     info.PlayTime = FormatPlayTime(audio->Seconds, settings.TimeFormat, settings.TimeSeparator);
   }

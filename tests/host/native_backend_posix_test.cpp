@@ -121,6 +121,33 @@ TEST(NativeTunlex, JsonConvertsShiftJisTitlesAndKeepsStrayBytes) {
                             "\",\"answer\":\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\\udc80\"}\n");
 }
 
+// --full-read turns full reading on without a settings file, and over one that has it off.
+TEST(NativeTunlex, FullReadOptionReadsAUtf8Title) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3",
+                       fixtures::Mp3FileBuilder()
+                           .id3v2(fixtures::Id3v2Builder(4).text_frame("TIT2", "Title", 3).build())
+                           .frame(fixtures::MpegFrameBuilder(), 4)
+                           .build());
+  fixtures::write_file(root / "off.ini", "[mac_Tunlex]\r\nFullRead=0\r\n");
+  struct Case {
+    std::vector<std::string> options;
+    const char* title;
+  } const cases[] = {
+      {{}, ""},
+      {{"--full-read"}, "Title"},
+      {{"--ini", root / "off.ini"}, ""},
+      {{"--full-read", "--ini", root / "off.ini"}, "Title"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-p", "T", root / "a.mp3"});
+    const RunResult result = run_native(args);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, std::string(c.title) + "\n") << c.options.size();
+  }
+}
+
 TEST(NativeTunlex, ReportsAFileThatCannotBeReadAndGoesOn) {
   TempFolder root;
   fixtures::write_file(root / "a.mp3", mp3_titled("A"));

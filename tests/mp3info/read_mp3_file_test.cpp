@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileio/memory_file_system.h"
+#include "mp3info/answer.h"
 #include "mp3info/evaluate.h"
 #include "support/mp3_builder.h"
 
@@ -177,6 +178,83 @@ TEST(ReadMp3File, AcceptedHeaderWithoutPlayingTimeLeavesPlayTimeEmpty) {
     EXPECT_EQ(info.VbrFlag, c.vbr_flag) << c.what;
     EXPECT_NE(info.BitrateIndex, -1) << c.what;
     EXPECT_NE(info.SamplingIndex, -1) << c.what;
+  }
+}
+
+// What full reading adds, each row against the specified reading of the same file, through
+// the settings' labels: a value no label stands for is shown as its number.
+TEST(ReadMp3File, FullReadingReadsWhatTheSpecifiedReadingLeavesEmpty) {
+  using fixtures::MpegVersion;
+  using fixtures::VbriFields;
+  settings::TMp3Settings specified;
+  specified.BitrateLabels[9] = "128k";
+  specified.SamplingLabels[0] = "44.1k";
+  specified.VbrLabels = {"CBR", "VBR"};
+  settings::TMp3Settings full = specified;
+  full.FullRead = true;
+  // Ü has no code page 932 form: "?".
+  const std::string utf8_title = "\xE3\x81\x82 \xC3\x9C";  // あ Ü
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string title, specified_title;
+    std::string sampling, specified_sampling;  // the answers for F
+    std::string bitrate, specified_bitrate;    // the answers for B
+  } const cases[] = {
+      {"ID3v2.4 in UTF-8, MPEG-1",
+       Mp3FileBuilder()
+           .id3v2(Id3v2Builder(4).text_frame("TIT2", utf8_title, 3).build())
+           .frame(MpegFrameBuilder(), 4)
+           .build(),
+       "\x82\xA0 ?", "", "44.1k", "44.1k", "128k", "128k"},
+      {"ID3v2.3 in UTF-16, MPEG-2 at 22.05 kHz",
+       Mp3FileBuilder()
+           .id3v2(Id3v2Builder(3).text_frame("TIT2", "\xFF\xFEt\0i\0"s, 1).build())
+           .frame(MpegFrameBuilder().version(MpegVersion::Mpeg2).bitrate_index(2), 6)
+           .build(),
+       "ti", "", "22050", "", "16", ""},
+      {"ID3v1 only, MPEG-1 after zero padding",
+       std::string(100, '\0') + Mp3FileBuilder().frame(MpegFrameBuilder(), 4).id3v1(kId3v1).build(),
+       "v1 title", "v1 title", "44.1k", "", "128k", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string answer;
+    const TMp3FileInfo full_info = read_mp3(c.file, full);
+    const TMp3FileInfo specified_info = read_mp3(c.file, specified);
+    EXPECT_EQ(full_info.Title, c.title);
+    EXPECT_EQ(specified_info.Title, c.specified_title);
+    AssembleAnswer("F", full, full_info, answer);
+    EXPECT_EQ(answer, c.sampling);
+    AssembleAnswer("F", specified, specified_info, answer);
+    EXPECT_EQ(answer, c.specified_sampling);
+    AssembleAnswer("B", full, full_info, answer);
+    EXPECT_EQ(answer, c.bitrate);
+    AssembleAnswer("B", specified, specified_info, answer);
+    EXPECT_EQ(answer, c.specified_bitrate);
+  }
+}
+
+// A VBRI header makes a VBR file; its average bitrate is shown, or the VBR label when asked.
+TEST(ReadMp3File, FullReadingShowsAVbrFilesAverageBitrate) {
+  settings::TMp3Settings full;
+  full.FullRead = true;
+  full.VbrLabels = {"CBR", "VBR"};
+  full.BitrateLabels[16] = "vbr!";
+  // 1000 frames of 1152 samples at 44.1 kHz: 26.12 s; 300,000 bytes: 91.9 kbps, shown as 92.
+  const std::string file =
+      Mp3FileBuilder()
+          .frame(MpegFrameBuilder().vbri({.version = 1, .bytes = 300'000, .frames = 1000}))
+          .frame(MpegFrameBuilder(), 3)
+          .build();
+  for (const bool show_vbr : {false, true}) {
+    full.ShowVbrAsBitrate = show_vbr;
+    const TMp3FileInfo info = read_mp3(file, full);
+    std::string answer;
+    AssembleAnswer("V", full, info, answer);
+    EXPECT_EQ(answer, "VBR");
+    AssembleAnswer("B", full, info, answer);
+    EXPECT_EQ(answer, show_vbr ? "vbr!" : "92") << show_vbr;
   }
 }
 

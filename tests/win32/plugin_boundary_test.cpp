@@ -220,6 +220,30 @@ TEST_F(PluginBoundaryTest, MalformedSettingsFallBackToDefaults) {
   table_.Term();
 }
 
+// Full reading through the real DLL: a UTF-16 title and an MPEG-2 file's sampling rate, which
+// the specified reading leaves empty, in the same bytes as the native build.
+TEST_F(PluginBoundaryTest, FullReadingSettingReadsUtf16AndMpeg2) {
+  ScratchFolder folder;
+  folder.write(
+      L"a.mp3",
+      fixtures::Mp3FileBuilder()
+          .id3v2(fixtures::Id3v2Builder(3)
+                     .text_frame("TIT2", std::string("\xFF\xFE\x42\x30t\0", 6), 1)
+                     .build())
+          .frame(
+              fixtures::MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2).bitrate_index(2),
+              6)
+          .build());
+  for (const bool full : {false, true}) {
+    folder.write(L"settings.ini",
+                 std::string("[mac_Tunlex]\r\nFullRead=") + (full ? "1" : "0") + "\r\n");
+    init(folder.sjis() + "\\settings.ini");
+    EXPECT_STREQ(exec("T", folder.sjis(), "a.mp3", 1), full ? "\x82\xA0t" : "") << full;
+    EXPECT_STREQ(exec("F", folder.sjis(), "a.mp3", 0), full ? "22050" : "") << full;
+    table_.Term();
+  }
+}
+
 TEST_F(PluginBoundaryTest, MissingSettingsFileReadsAsEmpty) {
   ScratchFolder folder;
   folder.write(L"a.mp3", std::string(256, '\0'));
