@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.TimeFormat = input.ConsumeIntegral<std::int32_t>();
   settings.TimeSeparator = input.ConsumeRandomLengthString(4);
   settings.ShowVbrAsBitrate = input.ConsumeBool();
+  settings.FullRead = input.ConsumeBool();
   for (auto& label : settings.BitrateLabels) label = input.ConsumeRandomLengthString(3);
   const auto entries = input.ConsumeIntegralInRange<int>(0, 8);
   for (int i = 0; i < entries; ++i) {
