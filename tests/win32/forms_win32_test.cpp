@@ -688,6 +688,8 @@ TEST_F(FormsWin32Test, Keys_TabOrderAndArrowsInARadioGroup) {
   SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(expected[2]), TRUE);
   shown.post_key(VK_RIGHT);
   EXPECT_TRUE(eventually([&] { return form.Fill.item_index() == 1; }));
+  // The model takes the choice before its handler runs, on the dialog's thread.
+  EXPECT_TRUE(eventually([&] { return clicked.size() == 2; }));
   EXPECT_EQ(clicked, (std::vector<std::string>{"Title", "Fill1"}));
   EXPECT_TRUE(form.Title.checked());
   EXPECT_FALSE(form.Artist.checked());
