@@ -141,8 +141,9 @@ def main():
         for name in pictures:
             os.link(name, os.path.join(picture_dir, name))
 
-    def tunlex(jobs, target_dir):
-        return [ARGS.tunlex, "--format", "tsv", "--encoding", "sjis", "-j", str(jobs), target_dir]
+    def tunlex(jobs, target_dir, full_read=False):
+        return ([ARGS.tunlex, "--format", "tsv", "--encoding", "sjis", "-j", str(jobs)]
+                + (["--full-read"] if full_read else []) + [target_dir])
 
     RUNNER = os.path.join(ARGS.peers, "runner")
     # Generous (mutagen under strace takes about 3 ms a file here): only a hang reaches it.
@@ -190,6 +191,8 @@ def main():
     tools = [
         ("floor (same calls, no parsing)", "floor", [floor, full_plan], [floor, picture_plan]),
         ("tunlex -j 1", "tunlex1", tunlex(1, "."), tunlex(1, picture_dir)),
+        ("tunlex --full-read -j 1", "tunlexfull", tunlex(1, ".", True),
+         tunlex(1, picture_dir, True)),
         (f"tunlex -j {ARGS.jobs}", "tunlexN", tunlex(ARGS.jobs, "."), None),
         (f"TagLib {taglib_version} (MPEG::File, Fast)", "taglib", [taglib] + files,
          [taglib] + pictures),
@@ -345,19 +348,26 @@ def main():
         verdict(ratio <= 1.3, f"{text}: {ratio:.2f}x")
     else:
         unavailable(text, "a tool failed")
+    text = "tunlex --full-read -j 1 time <= 1.15x tunlex -j 1's (warm)"
+    if "tunlexfull" in best and "tunlex1" in best:
+        ratio = best["tunlexfull"] / best["tunlex1"]
+        verdict(ratio <= 1.15, f"{text}: {ratio:.2f}x")
+    else:
+        unavailable(text, "a tool failed")
     text = "tunlex peak RSS < 8 MiB over the corpus"
-    tunlex_keys = [k for k in ("tunlex1", "tunlexN") if k in best]
+    tunlex_keys = [k for k in ("tunlex1", "tunlexN", "tunlexfull") if k in best]
     if tunlex_keys:
         peak = max(rss[k] for k in tunlex_keys)
         verdict(peak < 8 * KIB, f"{text}: {fmt_kib(peak)}")
     else:
         unavailable(text, "tunlex failed")
-    text = "tunlex reads < 64 KiB per picture file"
-    if "tunlex1" in read_per_picture:
-        b = read_per_picture["tunlex1"]
-        verdict(b < 64 * KIB, f"{text}: {fmt_bytes(b)}")
-    else:
-        unavailable(text, "tunlex failed under strace")
+    for key, name in (("tunlex1", "tunlex"), ("tunlexfull", "tunlex --full-read")):
+        text = f"{name} reads < 64 KiB per picture file"
+        if key in read_per_picture:
+            b = read_per_picture[key]
+            verdict(b < 64 * KIB, f"{text}: {fmt_bytes(b)}")
+        else:
+            unavailable(text, "tunlex failed under strace")
     target = f"cold tunlex -j {ARGS.jobs} >= 2x the single-threaded floor's files/s"
     if not usable:
         unavailable(target, "no cold-cache figures on this machine")
