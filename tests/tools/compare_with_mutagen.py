@@ -1,0 +1,131 @@
+"""Reads MP3 files with tunlex's full reading and with mutagen, and compares item by item.
+
+    compare_with_mutagen.py PATH/TO/tunlex FILE...
+
+Prints each comparison; exits 1 on a difference not in ALLOWED, and on an entry of ALLOWED
+that no longer happens, so the list stays the exact set of known differences.
+"""
+
+import json
+import subprocess
+import sys
+
+import mutagen.mp3
+from mutagen.mp3 import BitrateMode
+
+# The VBR average counts the Xing frame's own bytes (part of the header's byte count) over a
+# frame count that leaves that frame out; mutagen takes the frame off. About 2 kbps on these
+# 1.5 s files, some 14 bits a second on a four-minute song at 128 kbps.
+XING_BYTES = ("FULLREAD-FAULT: the VBR average counts the Xing frame's bytes but not its "
+              "playing time")
+
+# (file, item) -> why the two readers may differ there.
+ALLOWED = {
+    ("lame-vbr-v2.mp3", "bitrate"): XING_BYTES,
+    ("lame-mpeg2-16k-vbr.mp3", "bitrate"): XING_BYTES,
+    ("ffmpeg-v24-vbr.mp3", "bitrate"): XING_BYTES,
+    ("eyed3-v23.mp3", "bitrate"): XING_BYTES,
+    ("eyed3-v24.mp3", "bitrate"): XING_BYTES,
+}
+
+CHANNELS = {0: "Stereo", 1: "JointStereo", 2: "DualChannel", 3: "SingleChannel"}
+
+
+def as_plugin_text(text):
+    # The plug-in answers in code page 932; what it lacks becomes "?".
+    return text.encode("cp932", "replace").decode("cp932")
+
+
+def first_text(tags, frame_id):
+    frame = tags.get(frame_id) if tags is not None else None
+    if frame is None or not frame.text:
+        return ""
+    return str(frame.text[0])
+
+
+def play_time(seconds):
+    # The stored default time format: minutes, "'", two-digit seconds.
+    return "%d'%02d" % (seconds // 60, seconds % 60)
+
+
+def mutagen_items(path):
+    audio = mutagen.mp3.MP3(path)
+    tags, info = audio.tags, audio.info
+    track = as_plugin_text(first_text(tags, "TRCK"))
+    # The default track option pads a one-character track with "0".
+    if len(track.encode("cp932")) == 1:
+        track = "0" + track
+    genres = tags["TCON"].genres if tags is not None and "TCON" in tags else []
+    vbr = info.bitrate_mode in (BitrateMode.VBR, BitrateMode.ABR)
+    return vbr, {
+        "artist": as_plugin_text(first_text(tags, "TPE1")),
+        "title": as_plugin_text(first_text(tags, "TIT2")),
+        "album": as_plugin_text(first_text(tags, "TALB")),
+        "track": track,
+        # mutagen turns an ID3v2.3 TYER into TDRC.
+        "year": as_plugin_text(first_text(tags, "TDRC"))[:4],
+        "genre": as_plugin_text(genres[0]) if genres else "",
+        "time": play_time(int(info.length)),
+        # A CBR file shows its frames' rate; mutagen measures it from an Info header's byte
+        # count (127997 bps for lame's 128 kbps), so the nearest kbps is its answer.
+        "bitrate": str(info.bitrate // 1000 if vbr else round(info.bitrate / 1000)),
+        "sampling": str(info.sample_rate),
+        "mode": "(VBR)" if vbr else "",
+        "channels": CHANNELS[info.mode],
+    }
+
+
+def tunlex_items(tunlex, path):
+    run = subprocess.run([tunlex, "--full-read", "--format", "json", "--encoding", "utf8", path],
+                         capture_output=True, check=False)
+    if run.returncode != 0:
+        raise RuntimeError("tunlex exit status %d: %s" % (run.returncode, run.stderr.decode(
+            "utf-8", "replace")))
+    lines = run.stdout.decode("utf-8").splitlines()
+    if len(lines) != 1:
+        raise RuntimeError("tunlex wrote %d lines, expected 1" % len(lines))
+    return json.loads(lines[0])
+
+
+def same(item, vbr, ours, theirs):
+    if item == "bitrate" and vbr and ours.isdigit() and theirs.isdigit():
+        # Both average a VBR stream, over slightly different spans.
+        return abs(int(ours) - int(theirs)) <= 1
+    return ours == theirs
+
+
+def main():
+    tunlex, files = sys.argv[1], sys.argv[2:]
+    failures = 0
+    used = set()
+    for path in files:
+        try:
+            vbr, expected = mutagen_items(path)
+            got = tunlex_items(tunlex, path)
+        except Exception as error:  # pylint: disable=broad-except
+            print("FAIL  %-26s cannot compare: %s" % (path, error))
+            failures += 1
+            continue
+        for item, theirs in expected.items():
+            ours = got.get(item)
+            if ours is None:
+                print("FAIL  %-26s %-8s missing from tunlex's JSON" % (path, item))
+                failures += 1
+            elif same(item, vbr, ours, theirs):
+                print("ok    %-26s %-8s %r" % (path, item, ours))
+            elif (path, item) in ALLOWED:
+                used.add((path, item))
+                print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
+                      (path, item, ours, theirs, ALLOWED[(path, item)]))
+            else:
+                print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
+                failures += 1
+    for key in sorted(set(ALLOWED) - used):
+        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
+        failures += 1
+    print("%d mismatches" % failures)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
