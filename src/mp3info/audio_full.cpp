@@ -137,8 +137,11 @@ std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file,
   if (!facts.Vbr) {
     facts.BitrateKbps = h.BitrateKbps;
   } else if (frames && *frames > 0) {
-    const std::optional<std::uint64_t> bytes =
+    std::optional<std::uint64_t> bytes =
         vbr->Bytes && *vbr->Bytes > 0 ? std::optional<std::uint64_t>(*vbr->Bytes) : audio_bytes;
+    // The frame that holds the VBR header is counted in its bytes but not in its frames: it
+    // carries no audio.
+    if (bytes && *bytes > h.FrameLength) *bytes -= h.FrameLength;
     if (bytes) facts.BitrateKbps = average_kbps(*bytes, *frames, h);
   }
   facts.BitrateIndex = Mpeg1Layer3BitrateIndex(facts.BitrateKbps);

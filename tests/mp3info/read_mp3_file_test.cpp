@@ -241,10 +241,11 @@ TEST(ReadMp3File, FullReadingShowsAVbrFilesAverageBitrate) {
   full.FullRead = true;
   full.VbrLabels = {"CBR", "VBR"};
   full.BitrateLabels[16] = "vbr!";
-  // 1000 frames of 1152 samples at 44.1 kHz: 26.12 s; 300,000 bytes: 91.9 kbps, shown as 92.
+  // 1000 frames of 1152 samples at 44.1 kHz: 26.12 s. Of the 302,204 bytes, the 417 of the
+  // header's own frame carry no audio: 92.42 kbps, shown as 92 (93 with them).
   const std::string file =
       Mp3FileBuilder()
-          .frame(MpegFrameBuilder().vbri({.version = 1, .bytes = 300'000, .frames = 1000}))
+          .frame(MpegFrameBuilder().vbri({.version = 1, .bytes = 302'204, .frames = 1000}))
           .frame(MpegFrameBuilder(), 3)
           .build();
   for (const bool show_vbr : {false, true}) {

@@ -13,20 +13,8 @@ import sys
 import mutagen.mp3
 from mutagen.mp3 import BitrateMode
 
-# The VBR average counts the Xing frame's own bytes (part of the header's byte count) over a
-# frame count that leaves that frame out; mutagen takes the frame off. About 2 kbps on these
-# 1.5 s files, some 14 bits a second on a four-minute song at 128 kbps.
-XING_BYTES = ("FULLREAD-FAULT: the VBR average counts the Xing frame's bytes but not its "
-              "playing time")
-
-# (file, item) -> why the two readers may differ there.
-ALLOWED = {
-    ("lame-vbr-v2.mp3", "bitrate"): XING_BYTES,
-    ("lame-mpeg2-16k-vbr.mp3", "bitrate"): XING_BYTES,
-    ("ffmpeg-v24-vbr.mp3", "bitrate"): XING_BYTES,
-    ("eyed3-v23.mp3", "bitrate"): XING_BYTES,
-    ("eyed3-v24.mp3", "bitrate"): XING_BYTES,
-}
+# (file, item) -> why the two readers may differ there. None today.
+ALLOWED = {}
 
 CHANNELS = {0: "Stereo", 1: "JointStereo", 2: "DualChannel", 3: "SingleChannel"}
 
