@@ -181,25 +181,25 @@ TEST(ReadMp3File, AcceptedHeaderWithoutPlayingTimeLeavesPlayTimeEmpty) {
   }
 }
 
-// What full reading adds, each row against the specified reading of the same file, through
+// What full reading adds, each row against the standard reading of the same file, through
 // the settings' labels: a value no label stands for is shown as its number.
-TEST(ReadMp3File, FullReadingReadsWhatTheSpecifiedReadingLeavesEmpty) {
+TEST(ReadMp3File, FullReadingReadsWhatTheStandardReadingLeavesEmpty) {
   using fixtures::MpegVersion;
   using fixtures::VbriFields;
-  settings::TMp3Settings specified;
-  specified.BitrateLabels[9] = "128k";
-  specified.SamplingLabels[0] = "44.1k";
-  specified.VbrLabels = {"CBR", "VBR"};
-  settings::TMp3Settings full = specified;
+  settings::TMp3Settings standard;
+  standard.BitrateLabels[9] = "128k";
+  standard.SamplingLabels[0] = "44.1k";
+  standard.VbrLabels = {"CBR", "VBR"};
+  settings::TMp3Settings full = standard;
   full.FullRead = true;
   // Ü has no code page 932 form: "?".
   const std::string utf8_title = "\xE3\x81\x82 \xC3\x9C";  // あ Ü
   struct Case {
     const char* what;
     std::string file;
-    std::string title, specified_title;
-    std::string sampling, specified_sampling;  // the answers for F
-    std::string bitrate, specified_bitrate;    // the answers for B
+    std::string title, standard_title;
+    std::string sampling, standard_sampling;  // the answers for F
+    std::string bitrate, standard_bitrate;    // the answers for B
   } const cases[] = {
       {"ID3v2.4 in UTF-8, MPEG-1",
        Mp3FileBuilder()
@@ -221,17 +221,17 @@ TEST(ReadMp3File, FullReadingReadsWhatTheSpecifiedReadingLeavesEmpty) {
     SCOPED_TRACE(c.what);
     std::string answer;
     const TMp3FileInfo full_info = read_mp3(c.file, full);
-    const TMp3FileInfo specified_info = read_mp3(c.file, specified);
+    const TMp3FileInfo standard_info = read_mp3(c.file, standard);
     EXPECT_EQ(full_info.Title, c.title);
-    EXPECT_EQ(specified_info.Title, c.specified_title);
+    EXPECT_EQ(standard_info.Title, c.standard_title);
     AssembleAnswer("F", full, full_info, answer);
     EXPECT_EQ(answer, c.sampling);
-    AssembleAnswer("F", specified, specified_info, answer);
-    EXPECT_EQ(answer, c.specified_sampling);
+    AssembleAnswer("F", standard, standard_info, answer);
+    EXPECT_EQ(answer, c.standard_sampling);
     AssembleAnswer("B", full, full_info, answer);
     EXPECT_EQ(answer, c.bitrate);
-    AssembleAnswer("B", specified, specified_info, answer);
-    EXPECT_EQ(answer, c.specified_bitrate);
+    AssembleAnswer("B", standard, standard_info, answer);
+    EXPECT_EQ(answer, c.standard_bitrate);
   }
 }
 

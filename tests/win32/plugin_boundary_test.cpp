@@ -221,7 +221,7 @@ TEST_F(PluginBoundaryTest, MalformedSettingsFallBackToDefaults) {
 }
 
 // Full reading through the real DLL: a UTF-16 title and an MPEG-2 file's sampling rate, which
-// the specified reading leaves empty, in the same bytes as the native build.
+// the standard reading leaves empty, in the same bytes as the native build.
 TEST_F(PluginBoundaryTest, FullReadingSettingReadsUtf16AndMpeg2) {
   ScratchFolder folder;
   folder.write(
