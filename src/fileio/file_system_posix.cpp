@@ -14,24 +14,21 @@ namespace {
 
 class PosixFile final : public RandomAccessFile {
  public:
-  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  PosixFile(int fd, std::uint64_t size)
+      : fd_(fd), size_(size), tail_begin_(size > kPageSize ? size - kPageSize : 0) {}
   ~PosixFile() override { ::close(fd_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
   // The readers ask for several small pieces of a file's first page (the tag header, the frame
-  // header after a small tag): the page is read once and they are served from it.
+  // header after a small tag): the page is read once and they are served from it. At the end,
+  // where one reader asks once (an ID3v1 tag) and a fuller one asks again and again (ID3v1,
+  // APEv2, Lyrics3), the first piece is read as it is and a second one fetches the last page.
   std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-    if (offset < kHeadSize && size <= kHeadSize - offset) {
-      if (!head_read_) {
-        head_length_ = read_from_file(
-            0, head_, static_cast<std::size_t>(std::min<std::uint64_t>(kHeadSize, size_)));
-        head_read_ = true;
-      }
-      if (offset >= head_length_) return 0;
-      const std::size_t n = std::min(size, static_cast<std::size_t>(head_length_ - offset));
-      std::memcpy(buffer, head_ + offset, n);
-      return n;
+    if (within(0, offset, size)) return serve(head_, 0, offset, buffer, size);
+    if (size_ > kPageSize && within(tail_begin_, offset, size)) {
+      if (tail_.read || tail_asked_) return serve(tail_, tail_begin_, offset, buffer, size);
+      tail_asked_ = true;
     }
     return read_from_file(offset, buffer, size);
   }
@@ -40,7 +37,33 @@ class PosixFile final : public RandomAccessFile {
   std::optional<std::uint64_t> size() override { return size_; }
 
  private:
-  static constexpr std::uint64_t kHeadSize = 4096;
+  static constexpr std::uint64_t kPageSize = 4096;
+
+  struct Page {
+    bool read = false;
+    std::size_t length = 0;
+    char bytes[kPageSize];
+  };
+
+  static bool within(std::uint64_t page_begin, std::uint64_t offset, std::size_t size) {
+    return offset >= page_begin && offset - page_begin < kPageSize &&
+           size <= kPageSize - (offset - page_begin);
+  }
+
+  std::size_t serve(Page& page, std::uint64_t page_begin, std::uint64_t offset, void* buffer,
+                    std::size_t size) {
+    if (!page.read) {
+      page.length = read_from_file(
+          page_begin, page.bytes,
+          static_cast<std::size_t>(std::min<std::uint64_t>(kPageSize, size_ - page_begin)));
+      page.read = true;
+    }
+    const std::uint64_t at = offset - page_begin;
+    if (at >= page.length) return 0;
+    const std::size_t n = std::min(size, static_cast<std::size_t>(page.length - at));
+    std::memcpy(buffer, page.bytes + at, n);
+    return n;
+  }
 
   std::size_t read_from_file(std::uint64_t offset, void* buffer, std::size_t size) {
     std::size_t done = 0;
@@ -56,9 +79,10 @@ class PosixFile final : public RandomAccessFile {
 
   int fd_;
   std::uint64_t size_;
-  bool head_read_ = false;
-  std::size_t head_length_ = 0;
-  char head_[kHeadSize];
+  std::uint64_t tail_begin_;
+  Page head_;
+  Page tail_;
+  bool tail_asked_ = false;
 };
 
 bool write_all(int fd, std::string_view contents) {

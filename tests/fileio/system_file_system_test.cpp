@@ -45,11 +45,12 @@ class SystemFileTest : public ::testing::Test {
   std::string contents;
 };
 
-// Pieces inside the first page, across its end and beyond it, in any order: each read gives
-// exactly the file's bytes there, and a read past the end gives what there is.
+// Pieces inside the first page, across its end and beyond it, and several in the last page, in
+// any order: each read gives exactly the file's bytes there, and a read past the end gives what
+// there is.
 TEST_F(SystemFileTest, EveryPieceReadsTheFilesBytes) {
-  for (const std::size_t size :
-       {std::size_t{0}, std::size_t{3}, std::size_t{100}, std::size_t{4096}, std::size_t{20000}}) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{100},
+                                 std::size_t{4096}, std::size_t{5000}, std::size_t{20000}}) {
     write(size);
     const auto file = system_file_system().open_exclusive_read(path);
     ASSERT_NE(file, nullptr);
@@ -61,7 +62,9 @@ TEST_F(SystemFileTest, EveryPieceReadsTheFilesBytes) {
     for (const Piece piece :
          {Piece{0, 3}, Piece{3, 7}, Piece{0, 50}, Piece{4000, 96}, Piece{4000, 200},
           Piece{4096, 10}, Piece{10, 16384}, Piece{19900, 500},
-          Piece{size > 128 ? size - 128 : 0, 128}, Piece{30000, 4}}) {
+          Piece{size > 128 ? size - 128 : 0, 128}, Piece{size > 32 ? size - 32 : 0, 32},
+          Piece{size > 10 ? size - 10 : 0, 20}, Piece{size > 4096 ? size - 4096 : 0, 4096},
+          Piece{30000, 4}}) {
       const std::string expected =
           piece.offset < size ? contents.substr(static_cast<std::size_t>(piece.offset), piece.size)
                               : std::string();
@@ -154,8 +157,7 @@ TEST_F(SettingsFileTest, FileHeldWithoutSharingIsUnreadableNotMissing) {
 
 // A settings file named like a device would be the device, whose reads may wait for ever.
 TEST_F(SettingsFileTest, DeviceNameIsUnreadableAndNeverReplaced) {
-  EXPECT_EQ(system_file_system().read_whole_file(at("aux.ini"), 64).status,
-            ReadStatus::Unreadable);
+  EXPECT_EQ(system_file_system().read_whole_file(at("aux.ini"), 64).status, ReadStatus::Unreadable);
   EXPECT_FALSE(system_file_system().replace_file(at("nul.ini"), "new"));
 }
 #else
