@@ -1,6 +1,6 @@
 #include "ini/file_encoding.h"
 
-#include "text/utf16.h"
+#include "text/cp932.h"
 
 namespace ini {
 namespace {
@@ -9,8 +9,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-bool is_utf16(Encoding encoding) {
-  return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+text::ByteOrder byte_order(Encoding encoding) {
+  return encoding == Encoding::Utf16Le ? text::ByteOrder::Little : text::ByteOrder::Big;
 }
 
 char16_t unit_at(std::string_view bytes, std::size_t i, Encoding encoding) {
@@ -77,30 +77,19 @@ RawLine take_line(std::string_view& rest, Encoding encoding) {
   return is_utf16(encoding) ? take_utf16_line(rest, encoding) : take_byte_line(rest);
 }
 
+bool is_utf16(Encoding encoding) {
+  return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+}
+
 std::string decode_line(std::string_view raw, Encoding encoding) {
   if (!is_utf16(encoding)) return std::string(raw);
-  std::u16string units(raw.size() / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i) units[i] = unit_at(raw, 2 * i, encoding);
-  return text::utf16_to_sjis(units);
+  // A stray odd byte at the end of the file is no character: it stays in the bytes only.
+  return text::utf16_to_cp932(raw.substr(0, raw.size() - raw.size() % 2), byte_order(encoding));
 }
 
 std::optional<std::string> encode_line(std::string_view sjis, Encoding encoding) {
   if (!is_utf16(encoding)) return std::string(sjis);
-  const auto units = text::sjis_to_utf16_exact(sjis);
-  // The few characters code page 932 has twice would come back as the other form.
-  if (!units || text::utf16_to_sjis(*units) != sjis) return std::nullopt;
-  std::string bytes;
-  bytes.reserve(units->size() * 2);
-  for (const char16_t unit : *units) {
-    const auto high = static_cast<char>(unit >> 8);
-    const auto low = static_cast<char>(unit & 0xFF);
-    if (encoding == Encoding::Utf16Le) {
-      bytes.append({low, high});
-    } else {
-      bytes.append({high, low});
-    }
-  }
-  return bytes;
+  return text::cp932_to_utf16(sjis, byte_order(encoding));
 }
 
 bool is_whole_utf16(std::string_view body, Encoding encoding) {

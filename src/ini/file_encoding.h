@@ -14,6 +14,7 @@ namespace ini {
 enum class Encoding { Bytes, Utf8Bom, Utf16Le, Utf16Be };
 
 Encoding detect_encoding(std::string_view contents);
+bool is_utf16(Encoding encoding);
 std::string_view byte_order_mark(Encoding encoding);
 
 struct RawLine {
@@ -26,8 +27,8 @@ struct RawLine {
 // stays in the last line.
 RawLine take_line(std::string_view& rest, Encoding encoding);
 
-// The line's text as Shift-JIS: the bytes themselves, or UTF-16 converted ("?" for what code
-// page 932 lacks).
+// The line's text as Shift-JIS: the bytes themselves, or UTF-16 converted by our own code page
+// 932 table, the same on every build ("?" for what the code page lacks).
 std::string decode_line(std::string_view raw, Encoding encoding);
 // Shift-JIS text in the file's encoding; nullopt when it cannot be spelled there so that it
 // reads back as the same bytes.

@@ -17,14 +17,6 @@ using lines::Section;
 using lines::section_name;
 using lines::trim;
 
-namespace {
-
-bool is_utf16(Encoding encoding) {
-  return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
-}
-
-}  // namespace
-
 struct IniFile::Data {
   std::string contents;  // the file as read: the lines read point into it
   Encoding encoding = Encoding::Bytes;

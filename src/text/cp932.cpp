@@ -141,6 +141,29 @@ std::string utf16_to_cp932(std::string_view bytes, ByteOrder order) {
   return out;
 }
 
+std::optional<std::string> cp932_to_utf16(std::string_view sjis, ByteOrder order) {
+  std::string out;
+  out.reserve(sjis.size() * 2);
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto first = static_cast<unsigned char>(sjis[i]);
+    const std::size_t length = (first >= 0x81 && first <= 0x9F) || first >= 0xE0 ? 2 : 1;
+    if (i + length > sjis.size()) return std::nullopt;
+    const auto code = static_cast<std::uint16_t>(
+        length == 1 ? first : first << 8 | static_cast<unsigned char>(sjis[i + 1]));
+    const auto character = cp932_to_unicode(code);
+    if (!character || unicode_to_cp932(*character) != sjis.substr(i, length)) return std::nullopt;
+    const auto high = static_cast<char>(*character >> 8);
+    const auto low = static_cast<char>(*character & 0xFF);
+    if (order == ByteOrder::Little) {
+      out.append({low, high});
+    } else {
+      out.append({high, low});
+    }
+    i += length;
+  }
+  return out;
+}
+
 std::string utf8_to_cp932(std::string_view bytes) {
   std::string out;
   std::size_t i = 0;

@@ -25,6 +25,10 @@ enum class ByteOrder { Little, Big };
 // Converts UTF-16 of the given byte order to code page 932. A character without a code page
 // 932 form, a lone surrogate and an odd last byte each become "?".
 std::string utf16_to_cp932(std::string_view bytes, ByteOrder order);
+// Converts code page 932 to UTF-16 of the given byte order, exactly: nullopt when a byte is no
+// part of a character, or when a character would come back as other bytes (of the codes that
+// decode to the same character, only the one unicode_to_cp932 gives comes back as itself).
+std::optional<std::string> cp932_to_utf16(std::string_view sjis, ByteOrder order);
 // Converts UTF-8 to code page 932. A character without a code page 932 form becomes "?", and so
 // does each ill-formed sequence: a stray byte, a sequence cut short, an overlong or surrogate form.
 std::string utf8_to_cp932(std::string_view bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Code page 932 <-> UTF-16 on every platform, for settings files written in UTF-16.
+// The platform's own code page 932 decoder (MultiByteToWideChar, iconv), against which the
+// tests hold our table (cp932.h), which is what the readers and the INI layer use.
 
 #include <optional>
 #include <string>
@@ -8,8 +9,6 @@
 
 namespace text {
 
-// Characters without a code page 932 form (and lone surrogates) become "?".
-std::string utf16_to_sjis(std::u16string_view utf16);
 // nullopt when `sjis` is not valid Shift-JIS.
 std::optional<std::u16string> sjis_to_utf16_exact(std::string_view sjis);
 

@@ -3,23 +3,6 @@
 
 namespace text {
 
-std::string utf16_to_sjis(std::u16string_view utf16) {
-  thread_local Iconv converter("CP932", "UTF-16LE");
-  std::string out;
-  if (!converter.ok()) return out;
-  std::string units(utf16.size() * 2, '\0');
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
-    units[2 * i] = static_cast<char>(utf16[i] & 0xFF);
-    units[2 * i + 1] = static_cast<char>(utf16[i] >> 8);
-  }
-  converter.convert(units.data(), units.size(), out,
-                    [](std::string& text, const char*, std::size_t left) {
-                      text += '?';
-                      return left < 2 ? left : std::size_t{2};
-                    });
-  return out;
-}
-
 std::optional<std::u16string> sjis_to_utf16_exact(std::string_view sjis) {
   thread_local Iconv converter("UTF-16LE", "CP932");
   if (!converter.ok()) return std::nullopt;

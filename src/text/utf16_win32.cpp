@@ -8,11 +8,6 @@ namespace text {
 // wchar_t is one UTF-16 code unit on Windows.
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-std::string utf16_to_sjis(std::u16string_view utf16) {
-  return wide_to_sjis_best(
-      std::wstring_view(reinterpret_cast<const wchar_t*>(utf16.data()), utf16.size()));
-}
-
 std::optional<std::u16string> sjis_to_utf16_exact(std::string_view sjis) {
   const auto wide = sjis_to_wide_exact(sjis);
   if (!wide) return std::nullopt;
