@@ -35,6 +35,9 @@ class Win32File final : public RandomAccessFile {
     return done;
   }
 
+  // A device or a pipe may make a read wait for ever.
+  bool is_disk_file() const { return GetFileType(handle_) == FILE_TYPE_DISK; }
+
   // Asked for by more than one reader of the same file: one system call is enough.
   std::optional<std::uint64_t> size() override {
     if (!size_) {
@@ -55,8 +58,8 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Reads a disk file to its end, refusing more than `max_size` bytes; a device is not a file.
-WholeFile read_open_file(HANDLE handle, Win32File& file, std::uint64_t max_size) {
-  if (GetFileType(handle) != FILE_TYPE_DISK) return {ReadStatus::Unreadable, {}};
+WholeFile read_open_file(Win32File& file, std::uint64_t max_size) {
+  if (!file.is_disk_file()) return {ReadStatus::Unreadable, {}};
   const auto size = file.size();
   if (!size) return {ReadStatus::Unreadable, {}};
   if (*size > max_size) return {ReadStatus::TooLarge, {}};
@@ -140,7 +143,7 @@ class Win32FileSystem final : public FileSystem {
               {}};
     }
     Win32File file(handle);
-    return read_open_file(handle, file, max_size);
+    return read_open_file(file, max_size);
   }
 
   bool replace_file(std::string_view path, std::string_view contents) override {
