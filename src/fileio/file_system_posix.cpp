@@ -8,64 +8,19 @@
 #include <string>
 
 #include "fileio/file_system.h"
+#include "fileio/paged_file.h"
 
 namespace fileio {
 namespace {
 
 class PosixFile final : public RandomAccessFile {
  public:
-  PosixFile(int fd, std::uint64_t size)
-      : fd_(fd), size_(size), tail_begin_(size > kPageSize ? size - kPageSize : 0) {}
+  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
   ~PosixFile() override { ::close(fd_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  // The readers ask for several small pieces of a file's first page (the tag header, the frame
-  // header after a small tag): the page is read once and they are served from it. At the end,
-  // where one reader asks once (an ID3v1 tag) and a fuller one asks again and again (ID3v1,
-  // APEv2, Lyrics3), the first piece is read as it is and a second one fetches the last page.
   std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-    if (within(0, offset, size)) return serve(head_, 0, offset, buffer, size);
-    if (size_ > kPageSize && within(tail_begin_, offset, size)) {
-      if (tail_.read || tail_asked_) return serve(tail_, tail_begin_, offset, buffer, size);
-      tail_asked_ = true;
-    }
-    return read_from_file(offset, buffer, size);
-  }
-
-  // Known from the open: the readers ask for it more than once.
-  std::optional<std::uint64_t> size() override { return size_; }
-
- private:
-  static constexpr std::uint64_t kPageSize = 4096;
-
-  struct Page {
-    bool read = false;
-    std::size_t length = 0;
-    char bytes[kPageSize];
-  };
-
-  static bool within(std::uint64_t page_begin, std::uint64_t offset, std::size_t size) {
-    return offset >= page_begin && offset - page_begin < kPageSize &&
-           size <= kPageSize - (offset - page_begin);
-  }
-
-  std::size_t serve(Page& page, std::uint64_t page_begin, std::uint64_t offset, void* buffer,
-                    std::size_t size) {
-    if (!page.read) {
-      page.length = read_from_file(
-          page_begin, page.bytes,
-          static_cast<std::size_t>(std::min<std::uint64_t>(kPageSize, size_ - page_begin)));
-      page.read = true;
-    }
-    const std::uint64_t at = offset - page_begin;
-    if (at >= page.length) return 0;
-    const std::size_t n = std::min(size, static_cast<std::size_t>(page.length - at));
-    std::memcpy(buffer, page.bytes + at, n);
-    return n;
-  }
-
-  std::size_t read_from_file(std::uint64_t offset, void* buffer, std::size_t size) {
     std::size_t done = 0;
     auto* bytes = static_cast<char*>(buffer);
     while (done < size) {
@@ -77,12 +32,12 @@ class PosixFile final : public RandomAccessFile {
     return done;
   }
 
+  // Known from the open.
+  std::optional<std::uint64_t> size() override { return size_; }
+
+ private:
   int fd_;
   std::uint64_t size_;
-  std::uint64_t tail_begin_;
-  Page head_;
-  Page tail_;
-  bool tail_asked_ = false;
 };
 
 bool write_all(int fd, std::string_view contents) {
@@ -160,7 +115,8 @@ class PosixFileSystem final : public FileSystem {
     // The readers take a few small pieces of a large file: read-ahead would fetch what is
     // never looked at, which a cold cache pays for.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    return std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size));
+    return std::make_unique<PagedFile>(
+        std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size)));
   }
 
   char separator() const override { return '/'; }

@@ -7,6 +7,7 @@
 
 #include "fileio/disk_file_win32.h"
 #include "fileio/file_system.h"
+#include "fileio/paged_file.h"
 #include "text/wide.h"
 
 namespace fileio {
@@ -125,7 +126,7 @@ class Win32FileSystem final : public FileSystem {
     // Share mode 0: no other process may open the file while it is read.
     const HANDLE handle = open_disk_file_for_reading(*wide, 0);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32File>(handle);
+    return std::make_unique<PagedFile>(std::make_unique<Win32File>(handle));
   }
 
   WholeFile read_whole_file(std::string_view path, std::uint64_t max_size) override {

@@ -1,6 +1,7 @@
 #include "mp3info/audio_full.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -60,6 +61,17 @@ bool confirmed(std::span<const unsigned char> bytes, std::size_t i, const MpegFr
   return at_audio_offset || (!ends.File && next_i == bytes.size());
 }
 
+// The frame that starts at `bytes[i]`, read from the file at `at`, when its header is valid and
+// confirmed.
+std::optional<FirstFrame> frame_at(std::span<const unsigned char> bytes, std::size_t i,
+                                   std::uint64_t at, std::uint64_t audio_offset, const Ends& ends) {
+  if (bytes[i] != 0xFF) return std::nullopt;
+  const std::optional<MpegFrameHeader> header = DecodeMpegFrameHeader(&bytes[i]);
+  if (!header || !confirmed(bytes, i, *header, at, at == audio_offset, ends)) return std::nullopt;
+  const std::size_t probe = std::min(kVbrProbeSize, bytes.size() - i);
+  return FirstFrame{at, *header, std::string(reinterpret_cast<const char*>(&bytes[i]), probe)};
+}
+
 std::optional<FirstFrame> find_first_frame(fileio::RandomAccessFile& file,
                                            std::uint64_t audio_offset, const Ends& ends) {
   // Positions before `limit` may start a frame: a header must fit before the audio's end.
@@ -67,6 +79,19 @@ std::optional<FirstFrame> find_first_frame(fileio::RandomAccessFile& file,
   if (ends.Audio) {
     limit = std::min(limit, *ends.Audio < kMpegHeaderSize ? 0 : *ends.Audio - kMpegHeaderSize + 1);
   }
+  if (audio_offset >= limit) return std::nullopt;
+
+  // Most files have their first frame right at the audio offset: a frame and the next header
+  // settle it, in a read small enough to fall in the pages the tag was read from.
+  static_assert(kMaxFrameLength + kMpegHeaderSize >= kVbrProbeSize);
+  std::array<unsigned char, kMaxFrameLength + kMpegHeaderSize> first{};
+  const std::size_t first_got = file.read_at(audio_offset, first.data(), first.size());
+  if (first_got >= kMpegHeaderSize) {
+    if (auto frame = frame_at({first.data(), first_got}, 0, audio_offset, audio_offset, ends)) {
+      return frame;
+    }
+  }
+
   std::vector<unsigned char> buffer(kScanBufferSize);
   for (std::uint64_t chunk = audio_offset; chunk < limit;
        chunk = saturating_add(chunk, kScanChunkSize)) {
@@ -75,14 +100,7 @@ std::optional<FirstFrame> find_first_frame(fileio::RandomAccessFile& file,
     const auto positions =
         static_cast<std::size_t>(std::min<std::uint64_t>(kScanChunkSize, limit - chunk));
     for (std::size_t i = 0; i < positions && i + kMpegHeaderSize <= bytes.size(); ++i) {
-      if (bytes[i] != 0xFF) continue;
-      const std::optional<MpegFrameHeader> header = DecodeMpegFrameHeader(&bytes[i]);
-      if (!header || !confirmed(bytes, i, *header, chunk + i, chunk + i == audio_offset, ends)) {
-        continue;
-      }
-      const std::size_t probe = std::min(kVbrProbeSize, bytes.size() - i);
-      return FirstFrame{chunk + i, *header,
-                        std::string(reinterpret_cast<const char*>(&bytes[i]), probe)};
+      if (auto frame = frame_at(bytes, i, chunk + i, audio_offset, ends)) return frame;
     }
     // No header of the next chunk was in this read: the file ends (or cannot be read) here.
     if (bytes.size() < kScanChunkSize + kMpegHeaderSize) break;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "fileio/file_system.h"
+
+namespace fileio {
+
+// The readers ask for many small pieces near a few places of a file: its first bytes, the audio
+// after a tag, its end. A small piece that no earlier read holds fetches the two pages around
+// it with one call; a few such runs are kept, so the pieces that follow cost no call. Large
+// pieces are read as they are.
+class PagedFile final : public RandomAccessFile {
+ public:
+  static constexpr std::size_t kPageSize = 4096;
+  static constexpr std::size_t kRunSize = 2 * kPageSize;
+  static constexpr int kRunCount = 3;
+
+  explicit PagedFile(std::unique_ptr<RandomAccessFile> file);
+
+  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override;
+  std::optional<std::uint64_t> size() override { return size_; }
+
+ private:
+  struct Run {
+    std::uint64_t begin = 0;
+    std::size_t length = 0;
+    std::uint64_t last_use = 0;  // 0: never filled
+    std::unique_ptr<char[]> bytes;
+  };
+
+  bool holds(const Run& run, std::uint64_t offset, std::size_t size) const;
+  Run& fill_run_around(std::uint64_t offset);
+
+  std::unique_ptr<RandomAccessFile> file_;
+  std::optional<std::uint64_t> size_;
+  Run runs_[kRunCount];
+  std::uint64_t uses_ = 0;
+};
+
+}  // namespace fileio
