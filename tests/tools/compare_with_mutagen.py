@@ -1,6 +1,8 @@
 """Reads MP3 files with tunlex's full reading and with mutagen, and compares item by item.
 
-    compare_with_mutagen.py PATH/TO/tunlex FILE...
+    compare_with_mutagen.py [--runner PROGRAM] PATH/TO/tunlex FILE...
+
+--runner runs tunlex through PROGRAM (the Windows build through scripts/wine-run).
 
 Prints each comparison; exits 1 on a difference not in ALLOWED, and on an entry of ALLOWED
 that no longer happens, so the list stays the exact set of known differences.
@@ -63,16 +65,17 @@ def mutagen_items(path):
     }
 
 
-def tunlex_items(tunlex, path):
-    run = subprocess.run([tunlex, "--full-read", "--format", "json", "--encoding", "utf8", path],
-                         capture_output=True, check=False)
+def tunlex_items(command, files):
+    """One run for every file (a Wine start costs seconds): the items of each, in order."""
+    run = subprocess.run(command + ["--full-read", "--format", "json", "--encoding", "utf8"]
+                         + files, capture_output=True, check=False)
     if run.returncode != 0:
         raise RuntimeError("tunlex exit status %d: %s" % (run.returncode, run.stderr.decode(
             "utf-8", "replace")))
     lines = run.stdout.decode("utf-8").splitlines()
-    if len(lines) != 1:
-        raise RuntimeError("tunlex wrote %d lines, expected 1" % len(lines))
-    return json.loads(lines[0])
+    if len(lines) != len(files):
+        raise RuntimeError("tunlex wrote %d lines for %d files" % (len(lines), len(files)))
+    return [json.loads(line) for line in lines]
 
 
 def same(item, vbr, ours, theirs):
@@ -83,13 +86,21 @@ def same(item, vbr, ours, theirs):
 
 
 def main():
-    tunlex, files = sys.argv[1], sys.argv[2:]
+    args = sys.argv[1:]
+    runner = []
+    if args[:1] == ["--runner"]:
+        runner, args = [args[1]], args[2:]
+    tunlex, files = args[0], args[1:]
+    try:
+        answers = tunlex_items(runner + [tunlex], files)
+    except Exception as error:  # pylint: disable=broad-except
+        print("FAIL  cannot run tunlex: %s" % error)
+        return 1
     failures = 0
     used = set()
-    for path in files:
+    for path, got in zip(files, answers):
         try:
             vbr, expected = mutagen_items(path)
-            got = tunlex_items(tunlex, path)
         except Exception as error:  # pylint: disable=broad-except
             print("FAIL  %-26s cannot compare: %s" % (path, error))
             failures += 1

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Files that real encoders (lame, twolame, ffmpeg) and taggers (mid3v2, eyeD3, id3v2, kid3-cli)
 # make, read by the native tunlex with full reading and by mutagen, compared item by item
-# (compare_with_mutagen.py).
-#   full_read_tools_test.sh PATH/TO/tunlex
+# (compare_with_mutagen.py). With a RUNNER (scripts/wine-run), the Windows tunlex.exe reads
+# them through the real DLL.
+#   full_read_tools_test.sh PATH/TO/tunlex [RUNNER]
 # Exits 1 on any difference not listed there, and when a tool is missing (scripts/setup
 # installs them), so a machine without them cannot pass by skipping.
 set -uo pipefail
 
-[ -x "${1:-}" ] || { echo "FAIL: usage: full_read_tools_test.sh PATH/TO/tunlex"; exit 1; }
+[ -f "${1:-}" ] || { echo "FAIL: usage: full_read_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
+runner=()
+[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_with_mutagen.py")
 for tool in sox lame twolame ffmpeg mid3v2 eyeD3 id3v2 kid3-cli; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup native)"; exit 1; }
@@ -99,4 +102,4 @@ run kid3-cli -c "set title 'テスト é'" -c "set artist 'Kid Artist'" -c "set 
   -c "set track 6" -c "set date 2007" kid3.mp3
 files+=(kid3.mp3)
 
-"$python" "$compare" "$tunlex" "${files[@]}"
+"$python" "$compare" "${runner[@]}" "$tunlex" "${files[@]}"
