@@ -228,7 +228,7 @@ def main():
 
     # Bytes each tool reads from a picture-carrying file.
     log("bench: bytes read per picture file, under strace")
-    read_per_picture = {}
+    read_per_picture, most_per_picture = {}, {}
     for label, key, _, argv in tools:
         if argv is None or key in broken:
             continue
@@ -240,10 +240,11 @@ def main():
         except ToolFailed as error:
             failures.append(f"{label} under strace: {error}")
             continue
-        total, opened = plan.bytes_read(out)
+        per_file, opened = plan.bytes_read(out)
         if len(opened) != len(pictures):
             failures.append(f"{label}: opened {len(opened)} of {len(pictures)} picture files")
-        read_per_picture[key] = total / len(pictures)
+        read_per_picture[key] = sum(per_file.values()) / len(pictures)
+        most_per_picture[key] = max(per_file.values(), default=0)
 
     n = len(files)
     # The fastest run: other work on the machine only ever adds time.
@@ -257,13 +258,14 @@ def main():
     print("CPU us/file: user + system time of the run that used least, / files. "
           "peak RSS: the largest ru_maxrss of those runs (wait4 in a small static runner). "
           "read / picture file: bytes returned by read/pread64/readv on .mp3 descriptors under "
-          f"strace -y, over the {len(pictures)} picture-carrying files alone, / {len(pictures)}.")
+          f"strace -y, over the {len(pictures)} picture-carrying files alone, / {len(pictures)}; "
+          "most read of one: the largest of those files' sums.")
     header = ("tool", "files/s", "runs' range", "CPU us/file", "time / floor", "speed / TagLib",
-              "peak RSS", "read / picture file")
+              "peak RSS", "read / picture file", "most read of one")
     rows = []
     for label, key, _, _ in tools:
         if key not in best:
-            rows.append((label, "FAILED", "", "", "", "", "", ""))
+            rows.append((label, "FAILED", "", "", "", "", "", "", ""))
             continue
         rows.append((
             label, fmt_rate(rate[key]),
@@ -272,6 +274,7 @@ def main():
             f"{best[key] / best['floor']:.2f}x" if "floor" in best else "-",
             f"{rate[key] / rate['taglib']:.2f}x" if "taglib" in rate else "-",
             fmt_kib(rss[key]), fmt_bytes(read_per_picture.get(key)),
+            fmt_bytes(most_per_picture.get(key)),
         ))
     print_table(header, rows)
 
@@ -362,10 +365,10 @@ def main():
     else:
         unavailable(text, "tunlex failed")
     for key, name in (("tunlex1", "tunlex"), ("tunlexfull", "tunlex --full-read")):
-        text = f"{name} reads < 64 KiB per picture file"
-        if key in read_per_picture:
-            b = read_per_picture[key]
-            verdict(b < 64 * KIB, f"{text}: {fmt_bytes(b)}")
+        text = f"{name} reads < 64 KiB of every picture file"
+        if key in most_per_picture:
+            b = most_per_picture[key]
+            verdict(b < 64 * KIB, f"{text}: at most {fmt_bytes(b)}")
         else:
             unavailable(text, "tunlex failed under strace")
     target = f"cold tunlex -j {ARGS.jobs} >= 2x the single-threaded floor's files/s"
@@ -381,6 +384,7 @@ def main():
         json.dump({"files": n, "best_seconds": best,
                    "files_per_second": rate, "peak_rss_kib": rss,
                    "read_per_picture": read_per_picture,
+                   "most_read_per_picture": most_per_picture,
                    "cold_files_per_second": cold, "cold_identical": identical,
                    "failures": failures}, f, indent=1)
     if failures:

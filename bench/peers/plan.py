@@ -224,8 +224,9 @@ def write_plan(trace_path, plan_path, roots):
 
 
 def bytes_read(trace_path):
-    """Bytes returned by read-type calls on .mp3 files, and the names of the files opened."""
-    total, files = 0, set()
+    """Bytes returned by read-type calls on .mp3 files, per file, and the names of the files
+    opened."""
+    per_file, files = {}, set()
     for _, name, args, ret, result in calls(trace_path):
         if name in ("openat", "open") and is_corpus(result.strip().split("<", 1)[-1].rstrip(">")):
             files.add(result.strip().split("<", 1)[-1].rstrip(">"))
@@ -233,9 +234,9 @@ def bytes_read(trace_path):
         if name in reads and ret != "?" and int(ret) > 0:
             _, path = fd_of(args[0])
             if is_corpus(path):
-                total += int(ret)
+                per_file[path] = per_file.get(path, 0) + int(ret)
         if name == "mmap" and len(args) > 4:
             _, path = fd_of(args[4]) if FD.match(args[4]) else (0, "")
             if is_corpus(path):
                 raise RuntimeError("a tool maps an MP3 file: read counts would miss it")
-    return total, files
+    return per_file, files
