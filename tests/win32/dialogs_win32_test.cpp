@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -186,6 +187,15 @@ class ModalCall {
     PostMessageW(info.hwndFocus, WM_KEYDOWN, key, 1);
     PostMessageW(info.hwndFocus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
   }
+  // F1 at the focused control, once the dialog has given one the focus; DefWindowProc makes it
+  // WM_HELP, which climbs to the dialog.
+  void press_f1() const {
+    constexpr UINT kKeyF1Message = 0x004D;  // absent from the mingw headers
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    eventually([&] { return GetGUIThreadInfo(thread_id_, &info) && info.hwndFocus; });
+    PostMessageW(info.hwndFocus, kKeyF1Message, 0, 0);
+  }
 
  private:
   static DWORD WINAPI run(void* self) {
@@ -233,8 +243,8 @@ std::string read_file(const std::wstring& path) {
 // The DLL beside this program, loaded afresh: its module state starts as a host finds it.
 class Plugin {
  public:
-  Plugin() {
-    module_ = LoadLibraryW((folder_of_this_program() + L"mac_Tunlex.dll").c_str());
+  explicit Plugin(const std::wstring& path = folder_of_this_program() + L"mac_Tunlex.dll") {
+    module_ = LoadLibraryW(path.c_str());
     if (!module_) return;
     const auto entry = reinterpret_cast<MacPluginProc>(
         reinterpret_cast<void*>(GetProcAddress(module_, "macPlugin")));
@@ -614,6 +624,237 @@ TEST_F(SetupTest, EveryCaptionOnEveryPageFitsItsControl) {
   }
   click(dialog, L"CANCEL");
   ASSERT_TRUE(call->ended());
+}
+
+// Help --------------------------------------------------------------------------------------
+
+// Stands in for the user's browser: the http protocol's command runs command_line_recorder.exe,
+// which appends its command line to `record`. Wine 8 does not merge the user's classes into
+// HKEY_CLASSES_ROOT, so the machine's command is replaced and put back. The value replaced is
+// kept beside it until then, so a run that dies midway leaves it for the next one to restore.
+class FakeBrowser {
+ public:
+  explicit FakeBrowser(const std::wstring& record) {
+    RegCreateKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, nullptr, 0,
+                    KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+    if (!value(kSaved)) set(kSaved, value(nullptr).value_or(L""));
+    set(nullptr, L"\"" + recorder() + L"\" \"" + record + L"\" \"%1\"");
+  }
+  ~FakeBrowser() {
+    set(nullptr, value(kSaved).value_or(L""));
+    RegDeleteValueW(key_, kSaved);
+    RegCloseKey(key_);
+  }
+  FakeBrowser(const FakeBrowser&) = delete;
+  FakeBrowser& operator=(const FakeBrowser&) = delete;
+
+  static std::wstring recorder() { return folder_of_this_program() + L"command_line_recorder.exe"; }
+
+ private:
+  static constexpr const wchar_t* kSaved = L"TunlexTestSaved";
+  std::optional<std::wstring> value(const wchar_t* name) const {
+    wchar_t buffer[2048];
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    if (RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+        ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return std::wstring(buffer, size / sizeof(wchar_t)).c_str();
+  }
+  void set(const wchar_t* name, const std::wstring& text) const {
+    RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  }
+  HKEY key_ = nullptr;
+};
+
+// Stands in for the help file viewer: Wine's WinHelp hands a request to the window of class
+// MS_WINHELP as WM_COPYDATA, a record of the command, its data and the file name.
+class FakeHelpViewer {
+ public:
+  struct Request {
+    std::string file;
+    WORD command = 0;
+    LONG data = 0;
+  };
+
+  FakeHelpViewer() : thread_([this] { run(); }) {
+    eventually([&] { return thread_id_.load() != 0; });
+  }
+  ~FakeHelpViewer() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  FakeHelpViewer(const FakeHelpViewer&) = delete;
+  FakeHelpViewer& operator=(const FakeHelpViewer&) = delete;
+
+  std::vector<Request> requests() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return requests_;
+  }
+
+ private:
+  static constexpr ULONG_PTR kWinHelpData = 0xA1DE505;
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* self = reinterpret_cast<FakeHelpViewer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+    if (message != WM_COPYDATA || !self || copied->dwData != kWinHelpData) {
+      return DefWindowProcW(window, message, wparam, lparam);
+    }
+    // WORD size, WORD command, LONG data, LONG reserved, WORD offset of the file name, ...
+    const auto* bytes = static_cast<const char*>(copied->lpData);
+    Request request;
+    std::memcpy(&request.command, bytes + 2, 2);
+    std::memcpy(&request.data, bytes + 4, 4);
+    WORD file_at = 0;
+    std::memcpy(&file_at, bytes + 12, 2);
+    request.file = bytes + file_at;
+    const std::lock_guard<std::mutex> hold(self->lock_);
+    self->requests_.push_back(request);
+    return TRUE;
+  }
+  void run() {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"MS_WINHELP";
+    RegisterClassW(&window_class);
+    const HWND window = CreateWindowW(L"MS_WINHELP", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                      window_class.hInstance, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    thread_id_ = GetCurrentThreadId();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    DestroyWindow(window);
+    UnregisterClassW(L"MS_WINHELP", window_class.hInstance);
+  }
+
+  std::mutex lock_;
+  std::vector<Request> requests_;
+  std::atomic<DWORD> thread_id_ = 0;
+  std::thread thread_;
+};
+
+// A copy of the DLL in a folder of its own whose name needs encoding in a URL, loaded as a
+// host loads it; the guide beside it on demand, and the help file beside the host (this
+// program) on demand.
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    top = scratch_folder();
+    dll_folder = top + L"\\ヘルプ 試験";
+    CreateDirectoryW(dll_folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW((folder_of_this_program() + L"mac_Tunlex.dll").c_str(),
+                          (dll_folder + L"\\mac_Tunlex.dll").c_str(), FALSE));
+    record = top + L"\\browser.txt";
+    plugin.emplace(dll_folder + L"\\mac_Tunlex.dll");
+    ASSERT_TRUE(plugin->loaded());
+    plugin->init(top + L"\\settings.ini");
+  }
+  void TearDown() override {
+    plugin.reset();
+    DeleteFileW(help_file().c_str());
+    DeleteFileW((guide_folder() + L"\\index.html").c_str());
+    RemoveDirectoryW(guide_folder().c_str());
+    DeleteFileW((dll_folder + L"\\mac_Tunlex.dll").c_str());
+    RemoveDirectoryW(dll_folder.c_str());
+    DeleteFileW(record.c_str());
+    RemoveDirectoryW(top.c_str());
+  }
+
+  static void show_page(HWND dialog, int page) {
+    click_tab(dialog, page);
+    const HWND tab = visible_of_class(dialog, WC_TABCONTROLW).at(0);
+    ASSERT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), page);
+  }
+
+  std::wstring guide_folder() const { return dll_folder + L"\\mac_Tunlex_help"; }
+  void add_guide() const {
+    CreateDirectoryW(guide_folder().c_str(), nullptr);
+    write_file(guide_folder() + L"\\index.html", "<!DOCTYPE html><title>guide</title>");
+  }
+  static std::wstring help_file() { return folder_of_this_program() + L"mac_Tunlex.hlp"; }
+
+  // The URL the browser must be given: the guide's page as UTF-8, percent-encoded, at the
+  // context's anchor.
+  std::string expected_url(int context) const {
+    std::string url = "file:///";
+    for (const wchar_t c : top) {
+      EXPECT_TRUE(c < 0x80 && c != L' ' && c != L'%' && c != L'#') << "spell the temp folder";
+      url += c == L'\\' ? '/' : static_cast<char>(c);
+    }
+    return url + "/%E3%83%98%E3%83%AB%E3%83%97%20%E8%A9%A6%E9%A8%93/mac_Tunlex_help/index.html" +
+           "#help-" + std::to_string(context);
+  }
+  std::string expected_line(int context) const {
+    return "\"" + text::wide_to_utf8(FakeBrowser::recorder()) + "\" \"" +
+           text::wide_to_utf8(record) + "\" \"" + expected_url(context) + "\"\n";
+  }
+
+  // Presses F1 in a dialog, after `before` has run on it, and closes the dialog.
+  void press_f1(
+      bool setup_dialog, const std::function<void(HWND)>& before = [](HWND) {}) {
+    const auto call = std::make_unique<ModalCall>([&] {
+      if (setup_dialog) {
+        plugin->table.Setup(&kRect);
+      } else {
+        const TMacParamRequest request{0, 'm', "help"};
+        plugin->table.Param(&request, &kRect);
+      }
+    });
+    const HWND dialog = call->window();
+    ASSERT_NE(dialog, nullptr);
+    before(dialog);
+    call->press_f1();
+    // The dialog answers after help was asked for: nothing waits for the viewer.
+    click(dialog, L"CANCEL");
+    ASSERT_TRUE(call->ended());
+  }
+
+  std::wstring top;
+  std::wstring dll_folder;
+  std::wstring record;
+  std::optional<Plugin> plugin;
+};
+
+TEST_F(HelpTest, F1OpensTheGuideBesideTheDllAtTheContextsAnchor) {
+  add_guide();
+  const FakeBrowser browser(record);
+  press_f1(false);
+  ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
+  EXPECT_EQ(read_file(record), expected_line(301));
+
+  // Setup page 4 of 8.
+  press_f1(true, [](HWND dialog) { show_page(dialog, 3); });
+  ASSERT_TRUE(eventually([&] { return read_file(record).size() > expected_line(301).size(); }));
+  EXPECT_EQ(read_file(record), expected_line(301) + expected_line(204));
+}
+
+// The help file beside the host goes to its viewer exactly as before, over the guide; once it is
+// gone, the next F1 opens the guide. Without either, F1 opens nothing, and the guide that comes
+// later is found at the next F1.
+TEST_F(HelpTest, F1PrefersTheHelpFileBesideTheHostAndOpensNothingWithoutEither) {
+  const FakeBrowser browser(record);
+  FakeHelpViewer viewer;
+  press_f1(false);  // neither
+
+  add_guide();
+  write_file(help_file(), "help");
+  press_f1(true, [](HWND dialog) { show_page(dialog, 7); });
+  ASSERT_TRUE(eventually([&] { return !viewer.requests().empty(); }));
+  const auto requests = viewer.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].command, static_cast<WORD>(HELP_CONTEXT));
+  EXPECT_EQ(requests[0].data, 208);
+  EXPECT_EQ(requests[0].file, text::wide_to_utf8(help_file()));  // a path in ASCII
+
+  DeleteFileW(help_file().c_str());
+  press_f1(true, [](HWND dialog) { show_page(dialog, 1); });
+  ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
+  // Only the last press reached the browser.
+  EXPECT_EQ(read_file(record), expected_line(202));
+  EXPECT_EQ(viewer.requests().size(), 1u);
 }
 
 // Shows the setup dialog at a page, for pictures of it.
