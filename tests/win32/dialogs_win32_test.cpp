@@ -628,27 +628,44 @@ TEST_F(SetupTest, EveryCaptionOnEveryPageFitsItsControl) {
 
 // Help --------------------------------------------------------------------------------------
 
-// Stands in for the user's browser: the http protocol's command runs command_line_recorder.exe,
-// which appends its command line to `record`. Wine 8 does not merge the user's classes into
+// The program that stands in for the user's browser: it appends its command line to a file.
+std::wstring recorder() { return folder_of_this_program() + L"command_line_recorder.exe"; }
+std::wstring recorder_command(const std::wstring& record) {
+  return L"\"" + recorder() + L"\" \"" + record + L"\" \"%1\"";
+}
+
+// Replaces the command an association runs to open (its key "shell\open\command" under
+// HKEY_CLASSES_ROOT) while it lives. Wine 8 does not merge the user's classes into
 // HKEY_CLASSES_ROOT, so the machine's command is replaced and put back. The value replaced is
 // kept beside it until then, so a run that dies midway leaves it for the next one to restore.
-class FakeBrowser {
+class OpenCommand {
  public:
-  explicit FakeBrowser(const std::wstring& record) {
-    RegCreateKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, nullptr, 0,
-                    KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+  OpenCommand(const std::wstring& association, const std::wstring& command) {
+    HKEY existing = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, association.c_str(), 0, KEY_READ, &existing) ==
+        ERROR_SUCCESS) {
+      RegCloseKey(existing);
+    } else {
+      created_ = association;
+    }
+    RegCreateKeyExW(HKEY_CLASSES_ROOT, (association + L"\\shell\\open\\command").c_str(), 0,
+                    nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
     if (!value(kSaved)) set(kSaved, value(nullptr).value_or(L""));
-    set(nullptr, L"\"" + recorder() + L"\" \"" + record + L"\" \"%1\"");
+    set(nullptr, command);
   }
-  ~FakeBrowser() {
-    set(nullptr, value(kSaved).value_or(L""));
+  ~OpenCommand() {
+    const std::wstring saved = value(kSaved).value_or(L"");
+    if (saved.empty()) {
+      RegDeleteValueW(key_, nullptr);
+    } else {
+      set(nullptr, saved);
+    }
     RegDeleteValueW(key_, kSaved);
     RegCloseKey(key_);
+    if (!created_.empty()) RegDeleteTreeW(HKEY_CLASSES_ROOT, created_.c_str());
   }
-  FakeBrowser(const FakeBrowser&) = delete;
-  FakeBrowser& operator=(const FakeBrowser&) = delete;
-
-  static std::wstring recorder() { return folder_of_this_program() + L"command_line_recorder.exe"; }
+  OpenCommand(const OpenCommand&) = delete;
+  OpenCommand& operator=(const OpenCommand&) = delete;
 
  private:
   static constexpr const wchar_t* kSaved = L"TunlexTestSaved";
@@ -667,6 +684,7 @@ class FakeBrowser {
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
   HKEY key_ = nullptr;
+  std::wstring created_;  // the association's key, when it was not there before
 };
 
 // Stands in for the help file viewer: Wine's WinHelp hands a request to the window of class
@@ -788,8 +806,8 @@ class HelpTest : public ::testing::Test {
            "#help-" + std::to_string(context);
   }
   std::string expected_line(int context) const {
-    return "\"" + text::wide_to_utf8(FakeBrowser::recorder()) + "\" \"" +
-           text::wide_to_utf8(record) + "\" \"" + expected_url(context) + "\"\n";
+    return "\"" + text::wide_to_utf8(recorder()) + "\" \"" + text::wide_to_utf8(record) + "\" \"" +
+           expected_url(context) + "\"\n";
   }
 
   // Presses F1 in a dialog, after `before` has run on it, and closes the dialog.
@@ -807,8 +825,9 @@ class HelpTest : public ::testing::Test {
     ASSERT_NE(dialog, nullptr);
     before(dialog);
     call->press_f1();
-    // The dialog answers after help was asked for: nothing waits for the viewer.
-    click(dialog, L"CANCEL");
+    // Posted after the key, so it is handled after it (a sent click would come first); the
+    // dialog closing shows nothing waits for the viewer.
+    PostMessageW(window_with_text(dialog, L"CANCEL"), BM_CLICK, 0, 0);
     ASSERT_TRUE(call->ended());
   }
 
@@ -820,7 +839,7 @@ class HelpTest : public ::testing::Test {
 
 TEST_F(HelpTest, F1OpensTheGuideBesideTheDllAtTheContextsAnchor) {
   add_guide();
-  const FakeBrowser browser(record);
+  const OpenCommand browser(L"http", recorder_command(record));
   press_f1(false);
   ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
   EXPECT_EQ(read_file(record), expected_line(301));
@@ -835,7 +854,7 @@ TEST_F(HelpTest, F1OpensTheGuideBesideTheDllAtTheContextsAnchor) {
 // gone, the next F1 opens the guide. Without either, F1 opens nothing, and the guide that comes
 // later is found at the next F1.
 TEST_F(HelpTest, F1PrefersTheHelpFileBesideTheHostAndOpensNothingWithoutEither) {
-  const FakeBrowser browser(record);
+  const OpenCommand browser(L"http", recorder_command(record));
   FakeHelpViewer viewer;
   press_f1(false);  // neither
 
@@ -855,6 +874,16 @@ TEST_F(HelpTest, F1PrefersTheHelpFileBesideTheHostAndOpensNothingWithoutEither) 
   // Only the last press reached the browser.
   EXPECT_EQ(read_file(record), expected_line(202));
   EXPECT_EQ(viewer.requests().size(), 1u);
+}
+
+// A browser's command that cannot start gives way to the command for .html files.
+TEST_F(HelpTest, F1TriesTheHtmlFilesCommandWhenTheBrowsersCannotStart) {
+  add_guide();
+  const OpenCommand browser(L"http", L"\"C:\\no such folder\\browser.exe\" \"%1\"");
+  const OpenCommand html(L".html", recorder_command(record));
+  press_f1(false);
+  ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
+  EXPECT_EQ(read_file(record), expected_line(301));
 }
 
 // Shows the setup dialog at a page, for pictures of it.
