@@ -41,6 +41,28 @@ check "every expected entry and nothing else" \
 unzip -q "$zip" -d "$work/unpacked" || { echo "FAIL unzip"; exit 1; }
 pkg=$work/unpacked/$top
 check "the user guide is docs/guide as it is" diff -r "$here/docs/guide" "$pkg/mac_Tunlex_help"
+# A picture or page the guide names outside its folder would be missing from the package.
+local_links_resolve() {
+  python3 - "$1" <<'PY'
+import html.parser, os, sys, urllib.parse
+root = sys.argv[1]
+missing = []
+class Links(html.parser.HTMLParser):
+    def handle_starttag(self, tag, attrs):
+        for name, value in attrs:
+            if name in ("src", "href") and value:
+                url = urllib.parse.urlsplit(value)
+                if not url.scheme and url.path:
+                    path = os.path.join(root, urllib.parse.unquote(url.path))
+                    if not os.path.isfile(path):
+                        missing.append(value)
+Links().feed(open(os.path.join(root, "index.html"), encoding="utf-8").read())
+for value in missing:
+    print(f"index.html names {value}, which the package does not hold")
+sys.exit(1 if missing else 0)
+PY
+}
+check "the guide's pictures and links are in the package" local_links_resolve "$pkg/mac_Tunlex_help"
 
 # Stripped as the package strips them, with no time in the header.
 strip() { SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip "$@"; }
