@@ -38,7 +38,8 @@ expected_listing() {
 check "every expected entry and nothing else" \
   diff <(expected_listing | LC_ALL=C sort) <(listing "$zip" | LC_ALL=C sort)
 
-unzip -q "$zip" -d "$work/unpacked" || { echo "FAIL unzip"; exit 1; }
+# python3's zipfile: unzip is not among the packages scripts/setup installs.
+python3 -m zipfile -e "$zip" "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
 pkg=$work/unpacked/$top
 check "the user guide is docs/guide as it is" diff -r "$here/docs/guide" "$pkg/mac_Tunlex_help"
 # A picture or page the guide names outside its folder would be missing from the package.
