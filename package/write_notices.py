@@ -99,7 +99,7 @@ def gcc_notice():
         text = f.read()
     return "\n\n".join([
         between(text, "GCC is Copyright (C)", "Free Software Foundation, Inc.", GCC_COPYRIGHT),
-        between(text, "The following runtime libraries are licensed", "- libstdc++-v3",
+        between(text, "The following runtime libraries are licensed", "- libvtv",
                 GCC_COPYRIGHT),
         between(text, "GCC RUNTIME LIBRARY EXCEPTION", "requirements of the license of GCC.",
                 GCC_COPYRIGHT),
