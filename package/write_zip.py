@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Zips a folder so that the same files give the same bytes.
+
+    write_zip.py FOLDER EPOCH OUTPUT
+
+The entries are FOLDER's name and everything below it, folders before their contents, in
+byte order of their paths, each dated EPOCH (seconds, UTC) and with no owner or mode, as
+Windows' own zip folders write them.
+"""
+
+import os
+import sys
+import time
+import zipfile
+
+# The earliest time a zip entry can carry.
+ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC
+MSDOS_DIRECTORY = 0x10
+
+
+def entries(folder):
+    base = os.path.dirname(os.path.abspath(folder))
+    names = []
+    for root, dirs, files in os.walk(folder):
+        rel = os.path.relpath(root, base).replace(os.sep, "/")
+        names.append(rel + "/")
+        names += [f"{rel}/{name}" for name in files]
+    return base, sorted(names, key=lambda n: n.encode("utf-8"))
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit("usage: write_zip.py FOLDER EPOCH OUTPUT")
+    folder, epoch, output = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    date_time = time.gmtime(max(epoch, ZIP_EPOCH))[:6]
+    base, names = entries(folder)
+    partial = output + ".part"
+    with zipfile.ZipFile(partial, "w") as archive:
+        for name in names:
+            info = zipfile.ZipInfo(name, date_time)
+            info.create_system = 0
+            if name.endswith("/"):
+                info.external_attr = MSDOS_DIRECTORY
+                archive.writestr(info, b"")
+            else:
+                info.compress_type = zipfile.ZIP_DEFLATED
+                with open(os.path.join(base, name), "rb") as f:
+                    archive.writestr(info, f.read(), compresslevel=9)
+    os.replace(partial, output)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The release package of a built Windows tree, unpacked and used as a user would: its entries,
+# its programs (the tree's, stripped), its sample settings, and the packaged tunlex.exe reading
+# the samples through the packaged DLL under Wine.
+#   package_test.sh WIN32_TREE
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+[ -f "${1:-}/CMakeCache.txt" ] || { echo "FAIL: usage: package_test.sh WIN32_TREE"; exit 1; }
+tree=$(realpath "$1")
+version=$(sed -n 's/^project(mac_Tunlex VERSION \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")
+top=mac_Tunlex-$version
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+check() {  # what, command...: passes when the command succeeds
+  local what=$1
+  shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failed=1; fi
+}
+
+"$here/scripts/package" --tree "$tree" --out "$work/a" >/dev/null || { echo "FAIL package"; exit 1; }
+zip=$work/a/$top.zip
+# Built again from a fresh staging folder: nothing of the moment may reach the bytes.
+"$here/scripts/package" --tree "$tree" --out "$work/b" >/dev/null || { echo "FAIL package"; exit 1; }
+check "the same tree gives the same zip bytes" cmp "$zip" "$work/b/$top.zip"
+
+listing() {
+  python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$1"
+}
+expected_listing() {
+  printf '%s\n' "$top/" "$top/CHANGELOG.md" "$top/NOTICES.txt" "$top/mac_Tunlex.dll" \
+    "$top/mac_Tunlex.ini" "$top/tunlex.exe"
+  (cd "$here/docs/guide" && find . -mindepth 1 \( -type d -printf "$top/mac_Tunlex_help/%P/\n" \
+    -o -printf "$top/mac_Tunlex_help/%P\n" \))
+  echo "$top/mac_Tunlex_help/"
+}
+check "every expected entry and nothing else" \
+  diff <(expected_listing | LC_ALL=C sort) <(listing "$zip" | LC_ALL=C sort)
+
+# python3's zipfile: unzip is not among the packages scripts/setup installs.
+python3 -m zipfile -e "$zip" "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
+pkg=$work/unpacked/$top
+check "the user guide is docs/guide as it is" diff -r "$here/docs/guide" "$pkg/mac_Tunlex_help"
+# A picture or page the guide names outside its folder would be missing from the package.
+local_links_resolve() {
+  python3 - "$1" <<'PY'
+import html.parser, os, sys, urllib.parse
+root = sys.argv[1]
+missing = []
+class Links(html.parser.HTMLParser):
+    def handle_starttag(self, tag, attrs):
+        for name, value in attrs:
+            if name in ("src", "href") and value:
+                url = urllib.parse.urlsplit(value)
+                if not url.scheme and url.path:
+                    path = os.path.join(root, urllib.parse.unquote(url.path))
+                    if not os.path.isfile(path):
+                        missing.append(value)
+Links().feed(open(os.path.join(root, "index.html"), encoding="utf-8").read())
+for value in missing:
+    print(f"index.html names {value}, which the package does not hold")
+sys.exit(1 if missing else 0)
+PY
+}
+check "the guide's pictures and links are in the package" local_links_resolve "$pkg/mac_Tunlex_help"
+
+# Stripped as the package strips them, with no time in the header.
+strip() { SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip "$@"; }
+strip --strip-all -o "$work/dll" "$tree/mac_Tunlex.dll"
+strip --strip-all -o "$work/exe" "$tree/tunlex.exe"
+check "the DLL is the tree's, stripped" cmp "$pkg/mac_Tunlex.dll" "$work/dll"
+check "tunlex.exe is the tree's, stripped" cmp "$pkg/tunlex.exe" "$work/exe"
+no_debug_sections() { ! i686-w64-mingw32-objdump -h "$1" | grep -q '\.debug_'; }
+check "no debug sections in the DLL" no_debug_sections "$pkg/mac_Tunlex.dll"
+check "the DLL's imports and exports" "$here/scripts/check-dll" "$pkg/mac_Tunlex.dll"
+
+ini=$pkg/mac_Tunlex.ini
+check "mac_Tunlex.ini is the pinned sample" cmp "$ini" "$here/tests/package/mac_Tunlex.ini"
+shift_jis() { iconv -f CP932 -t UTF-8 "$1" >/dev/null && LC_ALL=C grep -qP '[\x80-\xff]' "$1"; }
+check "mac_Tunlex.ini is Shift-JIS, not ASCII only" shift_jis "$ini"
+crlf_only() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ] && ! grep -q $'\r.' "$1"; }
+check "mac_Tunlex.ini ends every line in CR LF" crlf_only "$ini"
+
+notices() {
+  grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$1" && grep -q '^License: ZPL-2.1' "$1" &&
+    grep -q '^License: expat' "$1"
+}
+check "NOTICES.txt holds the GCC, MinGW-w64 and winpthreads terms" notices "$pkg/NOTICES.txt"
+
+# The packaged host loads the DLL beside it; the answers are those of the stored defaults
+# (samples/README.md describes each file).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+samples=()
+for name in id3v1-xing-vbr-stereo id3v2-cbr128-joint-stereo id3v24-info-cbr192-joint-stereo-32k \
+  notag-cbr64-mono-48k-crc; do
+  samples+=("$(windows_path "$here/samples/$name.mp3")")
+done
+answers=$("$here/scripts/wine-run" "$(windows_path "$pkg/tunlex.exe")" \
+  --ini "$(windows_path "$ini")" --format tsv --encoding utf8 "${samples[@]}" |
+  tr -d '\r' | sed 's/^[^\t]*\\\\//')
+# The file, then artist, title, album, track, year, genre, time, bitrate, sampling rate,
+# CBR/VBR, channels and the default composition (none by default).
+expected=$(tr '|' '\t' <<'EOF'
+id3v1-xing-vbr-stereo.mp3|Kana Sato|夜明けのうた|Field Recordings|07|1999|Jazz|4'06|128|44100|(VBR)|Stereo|
+id3v2-cbr128-joint-stereo.mp3|山田太郎|海の表情|テスト盤|05|2003|Rock|0'00|128|44100||JointStereo|
+id3v24-info-cbr192-joint-stereo-32k.mp3|鈴木花子|ソナタ|春の祭典|3/12||Soundtrack|0'00|192|32000||JointStereo|
+notag-cbr64-mono-48k-crc.mp3|||||||0'01|64|48000||SingleChannel|
+EOF
+)
+check "the packaged tunlex.exe and DLL answer for the samples" \
+  diff <(echo "$expected") <(echo "$answers")
+exit $failed
