@@ -5,11 +5,14 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cwchar>
 #include <cwctype>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -169,7 +172,7 @@ class DllBackend final : public host::ExecBackend {
   // reason for this open.
   bool can_read(const std::string& path, std::string& reason) override {
     const auto wide = text::sjis_to_wide_exact(path);
-    if (!wide) {
+    if (!wide || unspellable_paths_.contains(path)) {
       reason = "the name cannot be written in Shift-JIS";
       return false;
     }
@@ -267,6 +270,8 @@ class DllBackend final : public host::ExecBackend {
     origin = "read from " + text::wide_to_utf8(path_);
     return file_version_of(path_);
   }
+  // A PATH of the command line that Shift-JIS cannot spell, as spelled with "?".
+  void add_unspellable_path(const std::string& path) { unspellable_paths_.insert(path); }
 
  private:
   std::wstring path_;
@@ -275,6 +280,7 @@ class DllBackend final : public host::ExecBackend {
   char name_[256] = {};
   char version_[256] = {};
   std::string temporary_settings_;  // made for --full-read, removed at term
+  std::set<std::string> unspellable_paths_;
 };
 
 }  // namespace
@@ -284,20 +290,30 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   const bool err_is_terminal = _isatty(_fileno(stderr)) != 0;
   std::vector<std::string> args;
+  // Arguments Shift-JIS cannot spell, as spelled with "?" (never in a Windows name), and as
+  // given.
+  std::map<std::string, std::wstring> unspellable;
   for (int i = 1; i < argc; ++i) {
     // Texts cross to the plug-in as Shift-JIS, whatever the system's code page.
     const auto sjis = text::wide_to_sjis_exact(argv[i]);
-    if (!sjis) {
-      const std::string shown = text::wide_to_utf8(argv[i]);
+    args.push_back(sjis ? *sjis : text::wide_to_sjis_best(argv[i]));
+    if (!sjis) unspellable.emplace(args.back(), argv[i]);
+  }
+  // A PATH is reported like any file that cannot be read; any other text stops the run.
+  if (const auto parsed = host::ParseOptions(args); parsed.options) {
+    for (const auto& [spelled, given] : unspellable) {
+      const auto& files = parsed.options->files;
+      if (std::find(files.begin(), files.end(), spelled) != files.end()) continue;
+      const std::string shown = text::wide_to_utf8(given);
       return host::ReportBadCommandLine(
           std::cerr, "'" + (err_is_terminal ? host::ForTerminal(shown, false) : shown) +
                          "' has characters that Shift-JIS cannot hold");
     }
-    args.push_back(*sjis);
   }
-  const auto open_dll = [](std::string& error) -> std::unique_ptr<host::MacroBackend> {
+  const auto open_dll = [&](std::string& error) -> std::unique_ptr<host::MacroBackend> {
     auto backend = std::make_unique<DllBackend>();
     if (!backend->load(error)) return nullptr;
+    for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
     return backend;
   };
   const int code = host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal);

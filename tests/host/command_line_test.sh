@@ -71,7 +71,14 @@ expect "-q says none of it" 0 "$err" ""
 if [ "$windows" = 1 ]; then
   mkdir "$work/names" && : >"$work/names/café.mp3"
   run "$@" -p T "$work/names"
-  expect "a name Shift-JIS cannot spell" 1 <(sed 's/^.*: //' "$err") \
+  expect "a name in a folder Shift-JIS cannot spell" 1 <(sed 's/^.*: //' "$err") \
     "the name cannot be written in Shift-JIS"
+  run "$@" -p C "$work/names/café.mp3" "$sample"
+  expect "a PATH Shift-JIS cannot spell, and the run goes on" 1 "$out" "JointStereo"
+  expect "... with the reason" 1 "$err" \
+    "tunlex: cannot read '$work/names/caf?.mp3': the name cannot be written in Shift-JIS"
+  run "$@" -p T --ini "$work/café.ini" "$sample"
+  expect "any other text Shift-JIS cannot spell is a bad command line" 2 <(head -n1 "$err") \
+    "tunlex: '$work/café.ini' has characters that Shift-JIS cannot hold"
 fi
 exit $failed
