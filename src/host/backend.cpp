@@ -9,9 +9,9 @@ SplitPath SplitFilePath(const std::string& path) {
   return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
 }
 
-bool ExecBackend::read(const std::string& path) {
+bool ExecBackend::read(const std::string& path, std::string& reason) {
   read_pending_ = false;
-  if (!can_read(path)) return false;
+  if (!can_read(path, reason)) return false;
   const SplitPath where = SplitFilePath(path);
   folder_ = where.folder;
   file_name_ = where.file_name;

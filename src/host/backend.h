@@ -13,14 +13,27 @@
 
 namespace host {
 
+// The audio facts of a read, as numbers rather than the user's labels.
+struct AudioNumbers {
+  bool found = false;         // an MPEG audio header; the rest holds only when it is
+  std::int32_t seconds = -1;  // -1: not known
+  std::int32_t kbps = -1;
+  std::int32_t hz = -1;
+  bool vbr = false;
+  std::int32_t channels = -1;
+};
+
 // Reads files and answers from the record the last read left. One reader serves one thread.
 class FileReader {
  public:
   virtual ~FileReader() = default;
-  // Fills the record from the file; false when the file cannot be opened.
-  virtual bool read(const std::string& path) = 0;
+  // Fills the record from the file; false when the file cannot be opened, with the system's
+  // reason (UTF-8) in `reason`.
+  virtual bool read(const std::string& path, std::string& reason) = 0;
   // The answer as the host sees it: the text up to its first zero byte.
   virtual std::string answer(const std::string& parameter) = 0;
+  // What the last read found of the audio; nullopt where only the plug-in's texts are seen.
+  virtual std::optional<AudioNumbers> audio() const { return std::nullopt; }
 };
 
 struct FolderEntry {
@@ -42,8 +55,10 @@ class MacroBackend : public FileReader {
   // Whether paths are Shift-JIS bytes (else the system's own, taken as UTF-8).
   virtual bool paths_are_sjis() const = 0;
   virtual bool is_folder(const std::string& path) = 0;
-  // The entries of a folder in any order; nullopt when it cannot be listed.
-  virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) = 0;
+  // The entries of a folder in any order; nullopt, with the system's reason (UTF-8) in
+  // `reason`, when it cannot be listed.
+  virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                              std::string& reason) = 0;
   // A reader for another thread, sharing the settings `init` loaded; nullptr when the plug-in
   // takes one call at a time. Used between init and term only.
   virtual std::unique_ptr<FileReader> new_reader() = 0;
@@ -53,6 +68,9 @@ class MacroBackend : public FileReader {
                                            const DialogRect& rect, bool& supported) = 0;
   // Shows the setup dialog; false where there are no dialogs.
   virtual bool setup(const DialogRect& rect) = 0;
+  // The plug-in's version ("5.0.0.1"), and a line on where it comes from; empty when it
+  // cannot be had.
+  virtual std::string version(std::string& origin) = 0;
 };
 
 // A plug-in reached through its exec entry alone, which cannot tell a failed open from a file
@@ -60,13 +78,14 @@ class MacroBackend : public FileReader {
 // plug-in to read (ReadFlag 1).
 class ExecBackend : public MacroBackend {
  public:
-  bool read(const std::string& path) final;
+  bool read(const std::string& path, std::string& reason) final;
   std::string answer(const std::string& parameter) final;
   std::unique_ptr<FileReader> new_reader() override { return nullptr; }
 
   virtual std::string exec(const std::string& parameter, const std::string& folder,
                            const std::string& file_name, std::int32_t read_flag) = 0;
-  virtual bool can_read(const std::string& path) = 0;
+  // False, with the system's reason (UTF-8), when the file cannot be opened.
+  virtual bool can_read(const std::string& path, std::string& reason) = 0;
 
  private:
   std::string folder_;

@@ -19,6 +19,9 @@ namespace host {
 int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
               bool out_is_terminal, bool err_is_terminal = false);
 
+// "tunlex: ERROR" and where to look, on `err`; returns the exit status of a bad command line.
+int ReportBadCommandLine(std::ostream& err, const std::string& error);
+
 using BackendOpener = std::function<std::unique_ptr<MacroBackend>(std::string& error)>;
 
 // The whole program: parses `args`, answers --help and bad command lines, opens the backend

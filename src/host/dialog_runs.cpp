@@ -4,6 +4,7 @@
 
 #include "host/lost_output.h"
 #include "host/terminal_text.h"
+#include "text/shift_jis.h"
 
 namespace host {
 
@@ -22,7 +23,9 @@ int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& 
     FlushOut(out);
     return 1;
   }
-  WriteOut(out, (out_is_terminal ? ForTerminal(*text, true) : *text) + '\n');
+  const bool utf8 = options.encoding == Encoding::Utf8;
+  const std::string shown = utf8 ? text::sjis_to_utf8(*text) : *text;
+  WriteOut(out, (out_is_terminal ? ForTerminal(shown, !utf8) : shown) + '\n');
   FlushOut(out);
   return 0;
 }

@@ -1,7 +1,6 @@
 #include "host/folder_walk.h"
 
 #include <algorithm>
-#include <ostream>
 #include <string_view>
 
 #include "text/shift_jis.h"
@@ -17,11 +16,12 @@ bool is_mp3_name(std::string_view path) {
 
 }  // namespace
 
-bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend, bool utf8,
-               std::ostream& err, std::vector<std::string>& files) {
-  auto entries = backend.list_folder(folder);
+bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend,
+               const ReportUnreadable& report, std::vector<std::string>& files) {
+  std::string reason;
+  auto entries = backend.list_folder(folder, reason);
   if (!entries) {
-    err << "tunlex: cannot read '" << backend.display_path(folder, utf8) << "'\n";
+    report(folder, reason);
     return false;
   }
   std::sort(entries->begin(), entries->end(),
@@ -33,12 +33,12 @@ bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend,
                             : entry.kind == FolderEntry::Kind::Folder && recursive;
     if (!wanted) continue;
     if (!entry.usable) {
-      err << "tunlex: cannot read '" << backend.display_path(entry.path, utf8) << "'\n";
+      report(entry.path, "the name cannot be written in Shift-JIS");
       all = false;
     } else if (entry.kind == FolderEntry::Kind::File) {
       files.push_back(entry.path);
     } else {
-      all = AddFolder(entry.path, recursive, backend, utf8, err, files) && all;
+      all = AddFolder(entry.path, recursive, backend, report, files) && all;
     }
   }
   return all;

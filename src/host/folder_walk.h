@@ -2,7 +2,7 @@
 
 // The MP3 files of a folder given on the command line.
 
-#include <iosfwd>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,10 +10,13 @@
 
 namespace host {
 
+// Gets a path that cannot be read and the system's reason (UTF-8).
+using ReportUnreadable = std::function<void(const std::string& path, const std::string& reason)>;
+
 // Adds the MP3 files of `folder` in name order, subfolders in place when recursive. False when
 // the folder or one below it cannot be listed, or holds a name the backend cannot use; each is
-// reported on `err`.
-bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend, bool utf8,
-               std::ostream& err, std::vector<std::string>& files);
+// given to `report`.
+bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend,
+               const ReportUnreadable& report, std::vector<std::string>& files);
 
 }  // namespace host

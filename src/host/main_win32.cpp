@@ -5,11 +5,17 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cwchar>
+#include <cwctype>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fileio/disk_file_win32.h"
 #include "fileio/file_system.h"
@@ -30,6 +36,48 @@ std::wstring folder_of_this_program() {
   std::wstring folder(path, length);
   const auto slash = folder.find_last_of(L"\\/");
   return slash == std::wstring::npos ? L"" : folder.substr(0, slash + 1);
+}
+
+// The system's text for an error code, without its line end and final full stop.
+std::string system_message(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = buffer ? std::wstring(buffer, length) : std::wstring();
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (iswspace(text.back()) || text.back() == L'.')) text.pop_back();
+  if (text.empty()) return "error " + std::to_string(error);
+  return text::wide_to_utf8(text);
+}
+
+// The FileVersion text of a module's version resource; empty when it has none.
+std::string file_version_of(const std::wstring& path) {
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+  if (size == 0) return {};
+  std::vector<unsigned char> info(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, info.data())) return {};
+  struct Translation {
+    WORD language;
+    WORD code_page;
+  };
+  Translation* translation = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) ||
+      length < sizeof(Translation)) {
+    return {};
+  }
+  wchar_t key[64];
+  swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language,
+           translation->code_page);
+  wchar_t* version = nullptr;
+  if (!VerQueryValueW(info.data(), key, reinterpret_cast<void**>(&version), &length) ||
+      length == 0) {
+    return {};
+  }
+  return text::wide_to_utf8(std::wstring_view(version, wcsnlen(version, length)));
 }
 
 // The attributes of a Shift-JIS path; INVALID_FILE_ATTRIBUTES when it cannot be had.
@@ -66,7 +114,8 @@ std::optional<std::string> settings_with_full_read(const std::string& ini_path,
 class DllBackend final : public host::ExecBackend {
  public:
   bool load(std::string& error) {
-    const std::wstring path = folder_of_this_program() + L"mac_Tunlex.dll";
+    path_ = folder_of_this_program() + L"mac_Tunlex.dll";
+    const std::wstring& path = path_;
     module_ = LoadLibraryW(path.c_str());
     if (!module_) {
       error = "cannot load " + text::wide_to_utf8(path);
@@ -119,12 +168,22 @@ class DllBackend final : public host::ExecBackend {
     }
   }
   // The plug-in answers a file it cannot open as one without tags: open it once first, so
-  // that a missing, locked or forbidden file, or a device, is reported.
-  bool can_read(const std::string& path) override {
+  // that a missing, locked or forbidden file, or a device, is reported with the system's
+  // reason for this open.
+  bool can_read(const std::string& path, std::string& reason) override {
     const auto wide = text::sjis_to_wide_exact(path);
-    if (!wide) return false;
+    if (!wide || unspellable_paths_.contains(path)) {
+      reason = "the name cannot be written in Shift-JIS";
+      return false;
+    }
+    // A device's name is refused before any call that would set an error.
+    SetLastError(ERROR_SUCCESS);
     const HANDLE handle = fileio::open_disk_file_for_reading(*wide, FILE_SHARE_READ);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      reason = error == ERROR_SUCCESS ? "not a disk file" : system_message(error);
+      return false;
+    }
     CloseHandle(handle);
     return true;
   }
@@ -133,9 +192,13 @@ class DllBackend final : public host::ExecBackend {
     const DWORD attributes = attributes_of(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
-  std::optional<std::vector<host::FolderEntry>> list_folder(const std::string& path) override {
+  std::optional<std::vector<host::FolderEntry>> list_folder(const std::string& path,
+                                                            std::string& reason) override {
     const auto folder = text::sjis_to_wide_exact(path);
-    if (!folder) return std::nullopt;
+    if (!folder) {
+      reason = "the name cannot be written in Shift-JIS";
+      return std::nullopt;
+    }
     // "C:" is the drive's current folder: nothing goes between it and a name.
     const bool joined_as_is = path.empty() || path.back() == '/' || path.back() == ':' ||
                               text::ends_with_single_byte_backslash(path);
@@ -145,10 +208,12 @@ class DllBackend final : public host::ExecBackend {
     const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
       // An empty folder has no entries, not even "." at a drive's root.
-      if (GetLastError() == ERROR_FILE_NOT_FOUND && is_folder(path)) {
+      if (error == ERROR_FILE_NOT_FOUND && is_folder(path)) {
         return std::vector<host::FolderEntry>{};
       }
+      reason = system_message(error);
       return std::nullopt;
     }
     std::vector<host::FolderEntry> entries;
@@ -170,9 +235,12 @@ class DllBackend final : public host::ExecBackend {
       }
       entries.push_back(std::move(entry));
     } while (FindNextFileW(find, &found));
-    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    const DWORD error = GetLastError();
     FindClose(find);
-    if (!complete) return std::nullopt;
+    if (error != ERROR_NO_MORE_FILES) {
+      reason = system_message(error);
+      return std::nullopt;
+    }
     return entries;
   }
   std::optional<std::string> param(char macro_char, const std::string& caption,
@@ -198,13 +266,21 @@ class DllBackend final : public host::ExecBackend {
   std::string display_path(const std::string& path, bool utf8) override {
     return utf8 ? text::sjis_to_utf8(path) : path;
   }
+  std::string version(std::string& origin) override {
+    origin = "read from " + text::wide_to_utf8(path_);
+    return file_version_of(path_);
+  }
+  // A PATH of the command line that Shift-JIS cannot spell, as spelled with "?".
+  void add_unspellable_path(const std::string& path) { unspellable_paths_.insert(path); }
 
  private:
+  std::wstring path_;
   HMODULE module_ = nullptr;
   TMacPluginTable table_{};
   char name_[256] = {};
   char version_[256] = {};
   std::string temporary_settings_;  // made for --full-read, removed at term
+  std::set<std::string> unspellable_paths_;
 };
 
 }  // namespace
@@ -214,20 +290,30 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   const bool err_is_terminal = _isatty(_fileno(stderr)) != 0;
   std::vector<std::string> args;
+  // Arguments Shift-JIS cannot spell, as spelled with "?" (never in a Windows name), and as
+  // given.
+  std::map<std::string, std::wstring> unspellable;
   for (int i = 1; i < argc; ++i) {
     // Texts cross to the plug-in as Shift-JIS, whatever the system's code page.
     const auto sjis = text::wide_to_sjis_exact(argv[i]);
-    if (!sjis) {
-      const std::string shown = text::wide_to_utf8(argv[i]);
-      std::cerr << "tunlex: '" << (err_is_terminal ? host::ForTerminal(shown, false) : shown)
-                << "' has characters that Shift-JIS cannot hold\n";
-      return 2;
-    }
-    args.push_back(*sjis);
+    args.push_back(sjis ? *sjis : text::wide_to_sjis_best(argv[i]));
+    if (!sjis) unspellable.emplace(args.back(), argv[i]);
   }
-  const auto open_dll = [](std::string& error) -> std::unique_ptr<host::MacroBackend> {
+  // A PATH is reported like any file that cannot be read; any other text stops the run.
+  if (const auto parsed = host::ParseOptions(args); parsed.options) {
+    for (const auto& [spelled, given] : unspellable) {
+      const auto& files = parsed.options->files;
+      if (std::find(files.begin(), files.end(), spelled) != files.end()) continue;
+      const std::string shown = text::wide_to_utf8(given);
+      return host::ReportBadCommandLine(
+          std::cerr, "'" + (err_is_terminal ? host::ForTerminal(shown, false) : shown) +
+                         "' has characters that Shift-JIS cannot hold");
+    }
+  }
+  const auto open_dll = [&](std::string& error) -> std::unique_ptr<host::MacroBackend> {
     auto backend = std::make_unique<DllBackend>();
     if (!backend->load(error)) return nullptr;
+    for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
     return backend;
   };
   const int code = host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal);

@@ -1,13 +1,71 @@
 #include "host/native_backend_posix.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "mp3info/evaluate.h"
+#include "mp3info/mpeg_frame.h"
+#include "mp3info/read_file.h"
 #include "plugin/module_state.h"
 
 namespace host {
 namespace {
+
+// Why `path` cannot be read, asked of the system after the core's open failed: the core
+// reports only that it failed.
+std::string why_unreadable(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? "it could not be opened" : "not a regular file";
+}
+
+// The numbers behind what a read found. The standard reading keeps only MPEG-1 Layer III's
+// indexes; the frame header they make gives their values.
+AudioNumbers numbers_of(const std::optional<mp3info::AudioFacts>& audio, bool full_read) {
+  AudioNumbers numbers;
+  if (!audio) return numbers;
+  numbers.found = true;
+  numbers.seconds = audio->Seconds;
+  numbers.vbr = full_read ? audio->Vbr : audio->HasXing;
+  numbers.channels = audio->ChannelMode == 3 ? 1 : 2;
+  if (full_read) {
+    numbers.kbps = audio->BitrateKbps;
+    numbers.hz = audio->SamplingRateHz;
+  } else {
+    const unsigned char header[mp3info::kMpegHeaderSize] = {
+        0xFF, 0xFB,
+        static_cast<unsigned char>(audio->BitrateIndex << 4 | audio->SamplingIndex << 2),
+        static_cast<unsigned char>(audio->ChannelMode << 6)};
+    if (const auto frame = mp3info::DecodeMpegFrameHeader(header)) {
+      numbers.kbps = frame->BitrateKbps;
+      numbers.hz = frame->SamplingRateHz;
+    }
+  }
+  if (numbers.kbps <= 0) numbers.kbps = -1;  // free format
+  if (numbers.hz <= 0) numbers.hz = -1;
+  return numbers;
+}
+
+bool read_native(const std::string& path, const settings::TMp3Settings& settings,
+                 mp3info::TMp3FileInfo& info, fileio::FileSystem& files, AudioNumbers& numbers,
+                 std::string& reason) {
+  std::optional<mp3info::AudioFacts> audio;
+  if (!mp3info::ReadMp3FileWithAudio(path, settings, info, files, audio)) {
+    reason = why_unreadable(path);
+    return false;
+  }
+  numbers = numbers_of(audio, settings.FullRead);
+  return true;
+}
 
 // The plug-in's record for one thread. A read goes to the core directly, so a failed open is
 // known without a second open to check.
@@ -15,12 +73,13 @@ class NativeReader final : public FileReader {
  public:
   NativeReader(const plugin::ModuleState& state, fileio::FileSystem& files)
       : state_(state), files_(files) {}
-  bool read(const std::string& path) override {
-    return mp3info::ReadMp3File(path, state_.Settings, info_, files_);
+  bool read(const std::string& path, std::string& reason) override {
+    return read_native(path, state_.Settings, info_, files_, numbers_, reason);
   }
   std::string answer(const std::string& parameter) override {
     return NativeReader::answer_from(state_, info_, text_, files_, parameter);
   }
+  std::optional<AudioNumbers> audio() const override { return numbers_; }
 
   // What the plug-in's exec answers without reading, up to its first zero byte.
   static std::string answer_from(const plugin::ModuleState& state, mp3info::TMp3FileInfo& info,
@@ -38,6 +97,7 @@ class NativeReader final : public FileReader {
   fileio::FileSystem& files_;
   mp3info::TMp3FileInfo info_;
   std::string text_;
+  AudioNumbers numbers_;
 };
 
 class NativeBackend final : public MacroBackend {
@@ -49,9 +109,10 @@ class NativeBackend final : public MacroBackend {
     if (full_read) state_.Settings.FullRead = true;
   }
   void term() override { plugin::TermPlugin(state_); }
-  bool read(const std::string& path) override {
-    return mp3info::ReadMp3File(path, state_.Settings, state_.FileInfo, files_);
+  bool read(const std::string& path, std::string& reason) override {
+    return read_native(path, state_.Settings, state_.FileInfo, files_, numbers_, reason);
   }
+  std::optional<AudioNumbers> audio() const override { return numbers_; }
   std::string answer(const std::string& parameter) override {
     return NativeReader::answer_from(state_, state_.FileInfo, state_.ExecResultText, files_,
                                      parameter);
@@ -66,15 +127,19 @@ class NativeBackend final : public MacroBackend {
     std::error_code error;
     return std::filesystem::is_directory(path, error);
   }
-  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) override {
+  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                      std::string& reason) override {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::directory_iterator it(path, error);
-    if (error) return std::nullopt;
+    if (error) {
+      reason = error.message();
+      return std::nullopt;
+    }
     const std::string prefix = path.ends_with('/') ? path : path + '/';
     std::vector<FolderEntry> entries;
     for (; it != fs::directory_iterator(); it.increment(error)) {
-      if (error) return std::nullopt;
+      if (error) break;
       FolderEntry entry;
       entry.path = prefix + it->path().filename().string();
       // Links to files count as files; links to folders are not followed, so there is no loop.
@@ -94,7 +159,10 @@ class NativeBackend final : public MacroBackend {
       }
       entries.push_back(std::move(entry));
     }
-    if (error) return std::nullopt;
+    if (error) {
+      reason = error.message();
+      return std::nullopt;
+    }
     return entries;
   }
   std::optional<std::string> param(char, const std::string&, const DialogRect&,
@@ -103,10 +171,15 @@ class NativeBackend final : public MacroBackend {
     return std::nullopt;
   }
   bool setup(const DialogRect&) override { return false; }
+  std::string version(std::string& origin) override {
+    origin = "the plug-in's core, linked in";
+    return TUNLEX_VERSION;
+  }
 
  private:
   fileio::FileSystem& files_;
   plugin::ModuleState state_;
+  AudioNumbers numbers_;
 };
 
 }  // namespace

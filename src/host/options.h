@@ -8,7 +8,7 @@
 
 namespace host {
 
-enum class Encoding { Auto, ShiftJis, Utf8 };
+enum class Encoding { ShiftJis, Utf8 };
 enum class Format { Text, Tsv, Json };
 
 // The host's rectangle a dialog is centred on.
@@ -23,8 +23,11 @@ struct Options {
   std::optional<std::string> ini_path;
   std::string section = "mac_Tunlex";
   std::optional<std::string> parameter;  // -p; an empty one asks for the default composition
-  Encoding encoding = Encoding::Auto;
+  Encoding encoding = Encoding::Utf8;
   bool help = false;
+  bool version = false;
+  bool quiet = false;              // -q: no warnings
+  bool header = false;             // --header: TSV's column names first
   std::vector<std::string> files;  // files and folders
   Format format = Format::Text;
   bool recursive = false;  // -r
@@ -40,7 +43,7 @@ struct Options {
 
 struct ParseResult {
   std::optional<Options> options;
-  std::string error;  // set when options is empty
+  std::string error;  // one line, set when options is empty
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);

@@ -9,7 +9,7 @@ namespace host {
 namespace {
 
 struct FileResult {
-  std::optional<std::string> output;  // nullopt: the file could not be read
+  PrintedFile printed;
   std::exception_ptr error;
 };
 
@@ -54,7 +54,7 @@ void ReadInParallel(const std::vector<std::string>& files, const Printer& printe
         }
         FileResult result;
         try {
-          result.output = printer.print(*reader, files[index]);
+          result.printed = printer.print(*reader, files[index]);
         } catch (...) {
           result.error = std::current_exception();
         }
@@ -77,7 +77,7 @@ void ReadInParallel(const std::vector<std::string>& files, const Printer& printe
     }
     changed.notify_all();
     if (result.error) std::rethrow_exception(result.error);
-    write(k, result.output);
+    write(k, result.printed);
   }
 }
 

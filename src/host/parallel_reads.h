@@ -14,9 +14,8 @@
 
 namespace host {
 
-// Gets the output of file `index`, or nullopt when it could not be read.
-using WriteResult =
-    std::function<void(std::size_t index, const std::optional<std::string>& output)>;
+// Gets what file `index` gave.
+using WriteResult = std::function<void(std::size_t index, const PrintedFile& printed)>;
 
 // Reads the files on the readers' threads, one thread a reader; `write` gets each result on
 // this thread, in order. What a reader or `write` throws ends the run and is passed on here.

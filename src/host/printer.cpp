@@ -71,14 +71,37 @@ std::string tsv_line(const Printer& printer, const std::string& path,
   return out + '\n';
 }
 
-std::string json_line(const Printer& printer, const std::string& path,
-                      const std::vector<std::string>& answers) {
+std::string json_path(const Printer& printer, const std::string& path) {
   std::string out = "{\"path\":\"";
   if (printer.backend.paths_are_sjis()) {
     AppendJsonSjis(out, path);
   } else {
     AppendJsonUtf8(out, path);
   }
+  return out;
+}
+
+std::string json_number(std::int32_t number) {
+  return number < 0 ? "null" : std::to_string(number);
+}
+
+// The numbers of the audio, where the backend sees them; null for no MPEG audio.
+void append_json_audio(std::string& out, const std::optional<AudioNumbers>& audio) {
+  if (!audio) return;
+  if (!audio->found) {
+    out += ",\"audio\":null";
+    return;
+  }
+  out += ",\"audio\":{\"seconds\":" + json_number(audio->seconds) +
+         ",\"kbps\":" + json_number(audio->kbps) + ",\"hz\":" + json_number(audio->hz) +
+         ",\"vbr\":" + (audio->vbr ? "true" : "false") +
+         ",\"channels\":" + json_number(audio->channels) + "}";
+}
+
+std::string json_line(const Printer& printer, const std::string& path,
+                      const std::vector<std::string>& answers,
+                      const std::optional<AudioNumbers>& audio) {
+  std::string out = json_path(printer, path);
   const auto add = [&](std::string_view key, std::string_view answer) {
     out += "\",\"";
     out += key;
@@ -91,14 +114,41 @@ std::string json_line(const Printer& printer, const std::string& path,
     for (std::size_t i = 0; i < std::size(kItems); ++i) add(kItems[i].json_key, answers[i]);
     add("default", answers.back());
   }
+  out += '"';
+  append_json_audio(out, audio);
+  out += "}\n";
+  return printer.terminal ? JsonForTerminal(out) : out;
+}
+
+std::string json_error(const Printer& printer, const std::string& path, const std::string& error) {
+  std::string out = json_path(printer, path) + "\",\"error\":\"";
+  AppendJsonUtf8(out, error);
   out += "\"}\n";
   return printer.terminal ? JsonForTerminal(out) : out;
 }
 
+// Seen through the plug-in's texts alone: no playing time, bitrate, sampling rate, mode or
+// channels. Every label the stored settings hold is a text, so a header found shows some.
+bool answers_show_no_audio(FileReader& reader, const std::vector<std::string>& answers,
+                           bool parameter) {
+  constexpr std::size_t kFirstAudioItem = 6;  // S
+  for (std::size_t i = kFirstAudioItem; i < std::size(kItems); ++i) {
+    const std::string answer =
+        parameter ? reader.answer(std::string(1, kItems[i].letter)) : answers[i];
+    if (!answer.empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::string> Printer::print(FileReader& reader, const std::string& path) const {
-  if (!reader.read(path)) return std::nullopt;
+PrintedFile Printer::print(FileReader& reader, const std::string& path) const {
+  PrintedFile printed;
+  if (!reader.read(path, printed.error)) {
+    printed.read = false;
+    printed.output = error_record(path, printed.error);
+    return printed;
+  }
   std::vector<std::string> answers;
   if (options.parameter) {
     answers.push_back(reader.answer(*options.parameter));
@@ -106,15 +156,47 @@ std::optional<std::string> Printer::print(FileReader& reader, const std::string&
     for (const Item& item : kItems) answers.push_back(reader.answer(std::string(1, item.letter)));
     answers.push_back(reader.answer(""));
   }
+  const std::optional<AudioNumbers> audio = reader.audio();
+  if (audio) {
+    printed.no_audio = !audio->found;
+  } else if (!options.quiet) {
+    printed.no_audio = answers_show_no_audio(reader, answers, options.parameter.has_value());
+  }
   switch (options.format) {
     case Format::Text:
-      return listing(*this, path, answers);
+      printed.output = listing(*this, path, answers);
+      break;
     case Format::Tsv:
-      return tsv_line(*this, path, answers);
+      printed.output = tsv_line(*this, path, answers);
+      break;
     case Format::Json:
-      return json_line(*this, path, answers);
+      printed.output = json_line(*this, path, answers, audio);
+      break;
   }
-  return std::nullopt;
+  return printed;
+}
+
+std::string Printer::error_record(const std::string& path, const std::string& reason) const {
+  return options.format == Format::Json ? json_error(*this, path, reason) : std::string();
+}
+
+std::string Printer::tsv_header() const {
+  if (options.parameter) return "path\tanswer\n";
+  std::string out = "path";
+  for (const Item& item : kItems) {
+    out += '\t';
+    out += item.letter;
+  }
+  return out + "\tdefault\n";
+}
+
+bool NamesAMacroItem(std::string_view parameter) {
+  if (parameter.empty()) return true;
+  if (parameter.size() != 1) return false;
+  for (const Item& item : kItems) {
+    if (item.letter == parameter[0]) return true;
+  }
+  return false;
 }
 
 }  // namespace host

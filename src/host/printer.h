@@ -4,11 +4,20 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/backend.h"
 #include "host/options.h"
 
 namespace host {
+
+// One file's part of the run.
+struct PrintedFile {
+  std::string output;  // for standard output: the file's lines, or JSON's error record
+  bool read = true;
+  std::string error;      // why it could not be read (UTF-8)
+  bool no_audio = false;  // no MPEG audio header found, as far as can be seen
+};
 
 // Used by reader threads too: printing only reads these, and the backend's display_path and
 // paths_are_sjis may be called from any thread.
@@ -18,8 +27,15 @@ struct Printer {
   bool utf8;
   bool terminal;  // standard output is one
 
-  // The file's whole output; nullopt when it cannot be read.
-  std::optional<std::string> print(FileReader& reader, const std::string& path) const;
+  PrintedFile print(FileReader& reader, const std::string& path) const;
+  // The names of the TSV columns, as a line.
+  std::string tsv_header() const;
+  // JSON's line for a path that cannot be read; nothing in the other formats.
+  std::string error_record(const std::string& path, const std::string& reason) const;
 };
+
+// Whether the plug-in answers `parameter` with anything: empty (the default composition) or
+// one macro letter.
+bool NamesAMacroItem(std::string_view parameter);
 
 }  // namespace host

@@ -6,44 +6,90 @@
 #include "host/dialog_runs.h"
 #include "host/folder_walk.h"
 #include "host/lost_output.h"
+#include "host/messages.h"
 #include "host/parallel_reads.h"
 #include "host/printer.h"
 #include "host/progress.h"
+#include "host/settings_check.h"
 #include "host/terminal_safe_paths.h"
 
 namespace host {
 namespace {
 
+// `section` as it is shown.
+std::string settings_warning(SettingsProblem problem, const std::string& section) {
+  switch (problem) {
+    case SettingsProblem::Missing:
+      return "no such settings file; the stored defaults apply";
+    case SettingsProblem::Unreadable:
+      return "the settings cannot be read; the stored defaults apply";
+    case SettingsProblem::NoSection:
+      return "no section [" + section + "]; the stored defaults apply";
+    case SettingsProblem::Utf8Bom:
+      return "starts with a UTF-8 byte-order mark; the plug-in reads Shift-JIS";
+    case SettingsProblem::NotShiftJis:
+      return "holds bytes that are not Shift-JIS";
+  }
+  return "";
+}
+
+// What the plug-in would take in silence: settings it cannot use, a parameter it answers with
+// nothing.
+void warn_before_reading(const Options& options, MacroBackend& shown, bool utf8,
+                         std::ostream& err) {
+  if (options.ini_path && !options.ini_path->empty()) {
+    // The section's bytes are shown as a path's are, in UTF-8 as every warning's text is.
+    const std::string section = shown.display_path(options.section, true);
+    for (const SettingsProblem problem :
+         CheckSettingsFile(fileio::system_file_system(), *options.ini_path, options.section)) {
+      err << PathWarning(shown, *options.ini_path, settings_warning(problem, section), utf8);
+    }
+  }
+  if (options.parameter && !NamesAMacroItem(*options.parameter)) {
+    err << "tunlex: -p '" << shown.display_path(*options.parameter, utf8)
+        << "': no macro letter (P T A N Y G S B F V C); every answer is empty\n";
+  }
+}
+
 int run_files(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
               bool out_is_terminal, bool err_is_terminal) {
-  const bool utf8 =
-      options.encoding == Encoding::Utf8 || (options.encoding == Encoding::Auto && out_is_terminal);
+  const bool utf8 = options.encoding == Encoding::Utf8;
   TerminalSafePaths terminal_safe_paths(backend);
   MacroBackend& walked = err_is_terminal ? terminal_safe_paths : backend;
+  if (!options.quiet) warn_before_reading(options, walked, utf8, err);
+
+  const Printer printer{options, backend, utf8, out_is_terminal};
+  const auto report_unreadable = [&](const std::string& path, const std::string& reason) {
+    err << CannotReadMessage(walked, path, reason, utf8);
+    WriteOut(out, printer.error_record(path, reason));
+  };
 
   // A file named on the command line is read whatever its name.
   bool all_read = true;
   std::vector<std::string> files;
   for (const std::string& path : options.files) {
     if (backend.is_folder(path)) {
-      all_read = AddFolder(path, options.recursive, walked, utf8, err, files) && all_read;
+      all_read = AddFolder(path, options.recursive, walked, report_unreadable, files) && all_read;
     } else {
       files.push_back(path);
     }
   }
 
   backend.init(options.ini_path.value_or(""), options.section, options.full_read);
-  const Printer printer{options, backend, utf8, out_is_terminal};
   Progress progress(err, err_is_terminal, files.size());
-  const auto write = [&](std::size_t index, const std::optional<std::string>& output) {
-    if (output) {
-      if (out_is_terminal) progress.clear();
-      WriteOut(out, *output);
-      if (out_is_terminal) FlushOut(out);
-    } else {
+  const auto write = [&](std::size_t index, const PrintedFile& printed) {
+    if (!printed.read || (printed.no_audio && !options.quiet) || out_is_terminal) {
       progress.clear();
-      err << "tunlex: cannot read '" << walked.display_path(files[index], utf8) << "'\n";
+    }
+    if (!printed.read) {
+      err << CannotReadMessage(walked, files[index], printed.error, utf8);
       all_read = false;
+    } else if (printed.no_audio && !options.quiet) {
+      err << PathWarning(walked, files[index], "no MPEG audio found", utf8);
+    }
+    if (!printed.output.empty()) {
+      WriteOut(out, printed.output);
+      if (out_is_terminal) FlushOut(out);
     }
     progress.update(index + 1);
   };
@@ -63,6 +109,7 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   }
   std::exception_ptr lost;  // the run ends as on success, then the loss is passed on
   try {
+    if (options.header) WriteOut(out, printer.tsv_header());
     if (readers.empty()) {
       for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(backend, files[i]));
     } else {
@@ -79,7 +126,24 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   return all_read ? 0 : 1;
 }
 
+int print_version(MacroBackend& backend, std::ostream& out, std::ostream& err) {
+  std::string origin;
+  const std::string version = backend.version(origin);
+  if (version.empty()) {
+    err << "tunlex: the plug-in's version cannot be read (" << origin << ")\n";
+    return 3;
+  }
+  WriteOut(out, "tunlex " + version + "\n" + origin + "\n");
+  FlushOut(out);
+  return 0;
+}
+
 }  // namespace
+
+int ReportBadCommandLine(std::ostream& err, const std::string& error) {
+  err << "tunlex: " << error << "\ntry 'tunlex --help'\n";
+  return 2;
+}
 
 int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
               bool out_is_terminal, bool err_is_terminal) {
@@ -98,10 +162,7 @@ int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_b
                bool out_is_terminal, bool err_is_terminal) {
   try {
     const auto parsed = ParseOptions(args);
-    if (!parsed.options) {
-      std::cerr << "tunlex: " << parsed.error << "\n" << kUsage;
-      return 2;
-    }
+    if (!parsed.options) return ReportBadCommandLine(std::cerr, parsed.error);
     if (parsed.options->help) {
       WriteOut(std::cout, kUsage);
       FlushOut(std::cout);
@@ -113,6 +174,7 @@ int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_b
       std::cerr << "tunlex: " << error << "\n";
       return 3;
     }
+    if (parsed.options->version) return print_version(*backend, std::cout, std::cerr);
     return RunTunlex(*parsed.options, *backend, std::cout, std::cerr, out_is_terminal,
                      err_is_terminal);
   } catch (const LostOutput& lost) {

@@ -24,6 +24,15 @@ TEST(RunTunlex, PrintsWhatTheParamDialogReturned) {
   EXPECT_EQ(RunTunlex(options, backend, out, err, true), 0);
   EXPECT_EQ(out.str(), "/q\\x1b[2J\n");
 
+  backend.param_answer = "/q\x83\x65";  // テ: UTF-8 unless asked for the plug-in's bytes
+  for (const auto& [encoding, shown] : {std::pair{Encoding::Utf8, "/q\xE3\x83\x86\n"},
+                                        std::pair{Encoding::ShiftJis, "/q\x83\x65\n"}}) {
+    options.encoding = encoding;
+    out.str("");
+    EXPECT_EQ(RunTunlex(options, backend, out, err, false), 0);
+    EXPECT_EQ(out.str(), shown);
+  }
+
   backend.param_answer.reset();
   out.str("");
   EXPECT_EQ(RunTunlex(options, backend, out, err, false), 1);

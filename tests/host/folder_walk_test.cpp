@@ -23,17 +23,39 @@ TEST(RunTunlex, ReportsWhatCannotBeListedOrReadAndGoesOn) {
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out, "f/a.mp3\t<T>\nf/b.mp3\t<T>\n");
   EXPECT_EQ(result.err,
-            "tunlex: cannot read 'f/?.mp3'\ntunlex: cannot read 'g'\n"
-            "tunlex: cannot read 'missing.mp3'\n");
+            "tunlex: cannot read 'f/?.mp3': the name cannot be written in Shift-JIS\n"
+            "tunlex: cannot read 'g': Permission denied\n"
+            "tunlex: cannot read 'missing.mp3': No such file or directory\n");
 
   options.recursive = true;
   result = run(backend, options);
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out, "f/a.mp3\t<T>\nf/b.mp3\t<T>\n");
   EXPECT_EQ(result.err,
-            "tunlex: cannot read 'f/?'\ntunlex: cannot read 'f/?.mp3'\n"
-            "tunlex: cannot read 'f/sub'\ntunlex: cannot read 'g'\n"
-            "tunlex: cannot read 'missing.mp3'\n");
+            "tunlex: cannot read 'f/?': the name cannot be written in Shift-JIS\n"
+            "tunlex: cannot read 'f/?.mp3': the name cannot be written in Shift-JIS\n"
+            "tunlex: cannot read 'f/sub': Permission denied\n"
+            "tunlex: cannot read 'g': Permission denied\n"
+            "tunlex: cannot read 'missing.mp3': No such file or directory\n");
+}
+
+// So that a JSON reader sees every path: the walk's are written as it finds them.
+TEST(RunTunlex, JsonHasARecordForEachPathThatCannotBeRead) {
+  FakeBackend backend;
+  backend.folders["f"] = std::vector<FolderEntry>{{"f/?.mp3", FolderEntry::Kind::File, false},
+                                                  {"f/a.mp3", FolderEntry::Kind::File}};
+  backend.folders["g"] = std::nullopt;
+  Options options;
+  options.format = Format::Json;
+  options.parameter = "T";
+  options.files = {"f", "g", "missing.mp3"};
+  const RunResult result = run(backend, options);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out,
+            "{\"path\":\"f/?.mp3\",\"error\":\"the name cannot be written in Shift-JIS\"}\n"
+            "{\"path\":\"g\",\"error\":\"Permission denied\"}\n"
+            "{\"path\":\"f/a.mp3\",\"answer\":\"<T>\"}\n"
+            "{\"path\":\"missing.mp3\",\"error\":\"No such file or directory\"}\n");
 }
 
 TEST(RunTunlex, ShowsNamesInMessagesEscapedOnlyOnATerminal) {
@@ -44,11 +66,13 @@ TEST(RunTunlex, ShowsNamesInMessagesEscapedOnlyOnATerminal) {
   Options options = tsv_options({"f\x1b[2J", "g", "missing\xC2\x9B.mp3"}, "T");
   options.encoding = Encoding::Utf8;
   EXPECT_EQ(run(backend, options, true).err,
-            "tunlex: cannot read 'f\\x1b[2J'\ntunlex: cannot read 'g/\\x07.mp3'\n"
-            "tunlex: cannot read 'missing\\xc2\\x9b.mp3'\n");
+            "tunlex: cannot read 'f\\x1b[2J': Permission denied\n"
+            "tunlex: cannot read 'g/\\x07.mp3': the name cannot be written in Shift-JIS\n"
+            "tunlex: cannot read 'missing\\xc2\\x9b.mp3': No such file or directory\n");
   EXPECT_EQ(run(backend, options, false).err,
-            "tunlex: cannot read 'f\x1b[2J'\ntunlex: cannot read 'g/\x07.mp3'\n"
-            "tunlex: cannot read 'missing\xC2\x9B.mp3'\n");
+            "tunlex: cannot read 'f\x1b[2J': Permission denied\n"
+            "tunlex: cannot read 'g/\x07.mp3': the name cannot be written in Shift-JIS\n"
+            "tunlex: cannot read 'missing\xC2\x9B.mp3': No such file or directory\n");
 }
 
 }  // namespace

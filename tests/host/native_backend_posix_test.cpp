@@ -118,7 +118,9 @@ TEST(NativeTunlex, JsonConvertsShiftJisTitlesAndKeepsStrayBytes) {
   fixtures::write_file(root / "a.mp3", mp3_titled("\x83\x65\x83\x58\x83\x67\x80"));
   const RunResult result = run_native({"--format", "json", "-p", "T", root / "a.mp3"});
   EXPECT_EQ(result.out, "{\"path\":\"" + (root / "a.mp3") +
-                            "\",\"answer\":\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\\udc80\"}\n");
+                            "\",\"answer\":\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\\udc80\","
+                            "\"audio\":{\"seconds\":0,\"kbps\":128,\"hz\":44100,\"vbr\":false,"
+                            "\"channels\":2}}\n");
 }
 
 // --full-read turns full reading on without a settings file, and over one that has it off.
@@ -148,6 +150,75 @@ TEST(NativeTunlex, FullReadOptionReadsAUtf8Title) {
   }
 }
 
+// The numbers come from the reader's facts, not from the labels the settings choose.
+TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
+  using fixtures::ChannelMode;
+  TempFolder root;
+  fixtures::write_file(root / "labels.ini",
+                       "[mac_Tunlex]\r\nDataF=/h/h/h/h/\r\nDataC=/c/c/c/c/\r\n");
+  const struct {
+    const char* what;
+    std::string file;
+    bool full_read;
+    std::string audio;
+  } cases[] = {
+      {"CBR, 40 frames of 1152 samples at 44.1 kHz",
+       Mp3FileBuilder().frame(MpegFrameBuilder(), 40).build(), false,
+       "{\"seconds\":1,\"kbps\":128,\"hz\":44100,\"vbr\":false,\"channels\":2}"},
+      {"mono, 64 kbps at 48 kHz",
+       Mp3FileBuilder()
+           .frame(MpegFrameBuilder().bitrate_index(5).sampling_index(1).channel_mode(
+               ChannelMode::Mono))
+           .build(),
+       false, "{\"seconds\":0,\"kbps\":64,\"hz\":48000,\"vbr\":false,\"channels\":1}"},
+      {"a Xing header of 1000 frames",
+       Mp3FileBuilder().frame(MpegFrameBuilder().xing({.frames = 1000})).build(), false,
+       "{\"seconds\":26,\"kbps\":128,\"hz\":44100,\"vbr\":true,\"channels\":2}"},
+      {"full reading: MPEG-2 at 22.05 kHz, 80 kbps",
+       Mp3FileBuilder().frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40).build(),
+       true, "{\"seconds\":1,\"kbps\":80,\"hz\":22050,\"vbr\":false,\"channels\":2}"},
+      {"no frame header", Mp3FileBuilder().audio(std::string(600, 'x')).build(), false, "null"},
+  };
+  for (const auto& c : cases) {
+    fixtures::write_file(root / "a.mp3", c.file);
+    std::vector<std::string> args = {"--ini", root / "labels.ini", "--format", "json", "-p",
+                                     "C",     root / "a.mp3"};
+    if (c.full_read) args.insert(args.begin(), "--full-read");
+    const RunResult result = run_native(args);
+    EXPECT_EQ(result.code, 0) << c.what;
+    const std::string answer = c.audio == "null" ? "" : "c";
+    EXPECT_EQ(result.out, "{\"path\":\"" + (root / "a.mp3") + "\",\"answer\":\"" + answer +
+                              "\",\"audio\":" + c.audio + "}\n")
+        << c.what;
+    EXPECT_EQ(result.err,
+              c.audio == "null" ? "tunlex: '" + (root / "a.mp3") + "': no MPEG audio found\n" : "")
+        << c.what;
+  }
+}
+
+TEST(NativeTunlex, WarnsOfSettingsThePluginCannotUseUnlessQuiet) {
+  TempFolder root;
+  fixtures::write_file(root / "a.mp3", mp3_titled("A"));
+  fixtures::write_file(root / "other.ini", "[other]\r\nTrackOption=1\r\n");
+  fixtures::write_file(root / "bom.ini", "\xEF\xBB\xBF[mac_Tunlex]\r\nTrackOption=1\r\n");
+  const struct {
+    std::string ini;
+    std::string warning;
+  } cases[] = {
+      {root / "none.ini", "no such settings file; the stored defaults apply"},
+      {root / "other.ini", "no section [mac_Tunlex]; the stored defaults apply"},
+      {root / "bom.ini", "starts with a UTF-8 byte-order mark; the plug-in reads Shift-JIS"},
+  };
+  for (const auto& c : cases) {
+    RunResult result = run_native({"--ini", c.ini, "-p", "T", root / "a.mp3"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "A\n");
+    EXPECT_EQ(result.err, "tunlex: '" + c.ini + "': " + c.warning + "\n");
+    result = run_native({"-q", "--ini", c.ini, "-p", "T", root / "a.mp3"});
+    EXPECT_EQ(result.err, "") << c.ini;
+  }
+}
+
 TEST(NativeTunlex, ReportsAFileThatCannotBeReadAndGoesOn) {
   TempFolder root;
   fixtures::write_file(root / "a.mp3", mp3_titled("A"));
@@ -156,7 +227,8 @@ TEST(NativeTunlex, ReportsAFileThatCannotBeReadAndGoesOn) {
       run_native({"-p", "T", root / "a.mp3", root / "none.mp3", root / "b.mp3"});
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out, "A\nB\n");
-  EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "none.mp3") + "'\n");
+  EXPECT_EQ(result.err,
+            "tunlex: cannot read '" + (root / "none.mp3") + "': No such file or directory\n");
 }
 
 TEST(NativeTunlex, ReadsOnFourThreadsWhatOneThreadReadsInTheSameOrder) {
@@ -228,9 +300,12 @@ TEST(NativeTunlex, AFifoIsNeverWaitedFor) {
       {"named on the command line",
        {"-p", "T", fifo, root / "a.mp3"},
        1,
-       "tunlex: cannot read '" + fifo + "'\n"},
+       "tunlex: cannot read '" + fifo + "': not a regular file\n"},
       // Unreadable settings are no settings: the stored defaults apply.
-      {"as the settings file", {"--ini", fifo, "-p", "T", root / "a.mp3"}, 0, ""},
+      {"as the settings file",
+       {"--ini", fifo, "-p", "T", root / "a.mp3"},
+       0,
+       "tunlex: '" + fifo + "': the settings cannot be read; the stored defaults apply\n"},
   };
   for (const auto& c : cases) {
     const RunResult result = run_native_unblocked(c.args, fifo);
@@ -251,8 +326,9 @@ TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
   const RunResult result = run_native({"-r", "-p", "T", root.path().string()});
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out, "A\n");
-  EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "gone.mp3") + "'\ntunlex: cannot read '" +
-                            (root / "sub/gone-too.mp3") + "'\n");
+  EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "gone.mp3") +
+                            "': No such file or directory\ntunlex: cannot read '" +
+                            (root / "sub/gone-too.mp3") + "': No such file or directory\n");
 }
 
 TEST(NativeTunlex, OpensEachFileOnce) {

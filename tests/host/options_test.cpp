@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/cli.h"
+#include "run_harness.h"
 
 namespace host {
 namespace {
@@ -30,7 +31,108 @@ TEST(ParseOptions, DefaultsToNoSettingsFileAndTheOwnSection) {
   EXPECT_FALSE(parsed.options->ini_path);
   EXPECT_EQ(parsed.options->section, "mac_Tunlex");
   EXPECT_FALSE(parsed.options->parameter);
-  EXPECT_EQ(parsed.options->encoding, Encoding::Auto);
+  EXPECT_EQ(parsed.options->encoding, Encoding::Utf8);
+  EXPECT_FALSE(parsed.options->quiet);
+  EXPECT_FALSE(parsed.options->header);
+}
+
+TEST(ParseOptions, TakesValuesJoinedToTheirOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    Options expected;
+  };
+  const auto with = [](auto change) {
+    Options options;
+    options.files = {"x.mp3"};
+    change(options);
+    return options;
+  };
+  const Case cases[] = {
+      {{"--ini=a=b.ini", "x.mp3"}, with([](Options& o) { o.ini_path = "a=b.ini"; })},
+      {{"--ini=", "x.mp3"}, with([](Options& o) { o.ini_path = ""; })},
+      {{"--section=S", "x.mp3"}, with([](Options& o) { o.section = "S"; })},
+      {{"--format=json", "x.mp3"}, with([](Options& o) { o.format = Format::Json; })},
+      {{"--encoding=sjis", "x.mp3"}, with([](Options& o) { o.encoding = Encoding::ShiftJis; })},
+      {{"-j4", "x.mp3"}, with([](Options& o) { o.jobs = 4; })},
+      {{"-pT", "x.mp3"}, with([](Options& o) { o.parameter = "T"; })},
+      {{"-p", "", "x.mp3"}, with([](Options& o) { o.parameter = ""; })},
+      {{"-p", "-q", "x.mp3"}, with([](Options& o) { o.parameter = "-q"; })},
+      {{"-q", "--format", "tsv", "--header", "x.mp3"}, with([](Options& o) {
+         o.quiet = true;
+         o.format = Format::Tsv;
+         o.header = true;
+       })},
+      {{"--quiet", "x.mp3"}, with([](Options& o) { o.quiet = true; })},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseOptions(c.args);
+    ASSERT_TRUE(parsed.options) << c.args[0] << ": " << parsed.error;
+    const Options& o = *parsed.options;
+    EXPECT_EQ(o.ini_path, c.expected.ini_path) << c.args[0];
+    EXPECT_EQ(o.section, c.expected.section) << c.args[0];
+    EXPECT_EQ(o.format, c.expected.format) << c.args[0];
+    EXPECT_EQ(o.encoding, c.expected.encoding) << c.args[0];
+    EXPECT_EQ(o.jobs, c.expected.jobs) << c.args[0];
+    EXPECT_EQ(o.parameter, c.expected.parameter) << c.args[0];
+    EXPECT_EQ(o.quiet, c.expected.quiet) << c.args[0];
+    EXPECT_EQ(o.header, c.expected.header) << c.args[0];
+    EXPECT_EQ(o.files, c.expected.files) << c.args[0];
+  }
+  const auto rect = ParseOptions({"param", "--rect=1,2,3,4", "--char=x", "--caption=C"});
+  ASSERT_TRUE(rect.options) << rect.error;
+  EXPECT_EQ(rect.options->rect.height, 4);
+  EXPECT_EQ(rect.options->macro_char, 'x');
+  EXPECT_EQ(rect.options->caption, "C");
+}
+
+// A bad command line is one line and a pointer to the help, exit 2; the plug-in is not loaded.
+TEST(TunlexMain, SaysWhatIsWrongWithACommandLineInOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } const cases[] = {
+      {{"--foo", "x.mp3"}, "unknown option '--foo'"},
+      {{"--foo=1", "x.mp3"}, "unknown option '--foo'"},
+      {{"-x", "x.mp3"}, "unknown option '-x'"},
+      {{"--full-read=yes", "x.mp3"}, "option '--full-read' takes no value"},
+      {{"--header", "x.mp3"}, "--header needs --format tsv"},
+      {{"-j=4", "x.mp3"}, "-j needs a number of files at a time, 1 or more"},
+      {{"--format=", "x.mp3"}, "unknown format '' (text, tsv or json)"},
+      {{}, "no MP3 file given"},
+  };
+  for (const Case& c : cases) {
+    bool opened = false;
+    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+      opened = true;
+      return nullptr;
+    };
+    std::ostringstream out;
+    const MainResult result = run_main_into(*out.rdbuf(), c.args, open);
+    EXPECT_EQ(result.code, 2) << c.error;
+    EXPECT_EQ(result.err, std::string("tunlex: ") + c.error + "\ntry 'tunlex --help'\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(opened) << c.error;
+  }
+}
+
+TEST(TunlexMain, PrintsTheHelpAndTheVersionOnStandardOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } const cases[] = {
+      {{"--help"}, kUsage},
+      {{"--bogus", "-h"}, ""},  // the first fault wins
+      {{"--version"}, "tunlex 9.8.7.6\na fake\n"},
+      {{"--version", "x.mp3"}, "tunlex 9.8.7.6\na fake\n"},
+  };
+  for (const Case& c : cases) {
+    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+      return std::make_unique<FakeBackend>();
+    };
+    std::ostringstream out;
+    EXPECT_EQ(run_main_into(*out.rdbuf(), c.args, open).code, c.out.empty() ? 2 : 0) << c.args[0];
+    EXPECT_EQ(out.str(), c.out) << c.args[0];
+  }
 }
 
 TEST(ParseOptions, RefusesBadCommandLines) {

@@ -24,8 +24,54 @@ TEST(RunTunlex, TsvGivesOneLineOfAllItemsPerFile) {
   const RunResult result = run(backend, tsv_options({"d/a.mp3"}));
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.out,
-            "d/a.mp3\t<P>\t<T>\t<A>\t<N>\t<Y>\t<G>\t<S>\t<B>\t<F>\t<V>\t<C>\t\x83\x65\n");
+            "d/a.mp3\t<P>\t<T>\t<A>\t<N>\t<Y>\t<G>\t<S>\t<B>\t<F>\t<V>\t<C>\t\xE3\x83\x86\n");
   EXPECT_NE(backend.log.find("exec 'P' d a.mp3 1\nexec 'T' d a.mp3 0\n"), std::string::npos);
+}
+
+TEST(RunTunlex, TsvHeaderNamesTheColumnsFirst) {
+  struct Case {
+    const char* parameter;
+    std::string out;
+  } const cases[] = {
+      {nullptr,
+       "path\tP\tT\tA\tN\tY\tG\tS\tB\tF\tV\tC\tdefault\n"
+       "a.mp3\t<P>\t<T>\t<A>\t<N>\t<Y>\t<G>\t<S>\t<B>\t<F>\t<V>\t<C>\t\xE3\x83\x86\n"},
+      {"T", "path\tanswer\na.mp3\t<T>\n"},
+  };
+  for (const Case& c : cases) {
+    FakeBackend backend;
+    Options options = tsv_options({"a.mp3"}, c.parameter);
+    options.header = true;
+    EXPECT_EQ(run(backend, options).out, c.out);
+    // Once, even when no file could be read.
+    options.files = {"missing.mp3", "missing2.mp3"};
+    EXPECT_EQ(run(backend, options).out, c.out.substr(0, c.out.find('\n') + 1));
+  }
+}
+
+TEST(RunTunlex, JsonGivesAnErrorRecordForAFileThatCannotBeRead) {
+  FakeBackend backend;
+  Options options;
+  options.format = Format::Json;
+  options.parameter = "T";
+  options.files = {"a.mp3", "missing\\\"x.mp3"};
+  const RunResult result = run(backend, options);
+  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.out,
+            "{\"path\":\"a.mp3\",\"answer\":\"<T>\"}\n"
+            "{\"path\":\"missing\\\\\\\"x.mp3\",\"error\":\"No such file or directory\"}\n");
+  EXPECT_EQ(result.err, "tunlex: cannot read 'missing\\\"x.mp3': No such file or directory\n");
+}
+
+TEST(RunTunlex, WritesUtf8ToAPipeUnlessAskedForThePluginsBytes) {
+  FakeBackend backend;
+  backend.answers["T"] = "\x95\x5C";  // 表
+  Options options = tsv_options({"a.mp3"}, "T");
+  for (const bool terminal : {false, true}) {
+    EXPECT_EQ(run(backend, options, false, terminal).out, "a.mp3\t\xE8\xA1\xA8\n") << terminal;
+  }
+  options.encoding = Encoding::ShiftJis;
+  EXPECT_EQ(run(backend, options).out, "a.mp3\t\x95\x5C\n");
 }
 
 TEST(RunTunlex, TsvEscapesWhatWouldBreakTheLine) {

@@ -24,7 +24,8 @@ TEST(RunTunlex, ShowsProgressOnlyOnATerminalAndForMoreThanOneFile) {
       // The line goes before a message and the message stays whole.
       {true,
        {"a.mp3", "missing.mp3", "c.mp3"},
-       "\rtunlex: 1/3 files" + clear + "tunlex: cannot read 'missing.mp3'\n"},
+       "\rtunlex: 1/3 files" + clear +
+           "tunlex: cannot read 'missing.mp3': No such file or directory\n"},
   };
   for (const Case& c : cases) {
     FakeBackend backend;

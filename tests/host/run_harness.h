@@ -40,11 +40,16 @@ class FakeBackend final : public ExecBackend {
   ~FakeBackend() override {
     if (log_after) *log_after = log;
   }
-  bool can_read(const std::string& path) override { return !path.starts_with("missing"); }
+  bool can_read(const std::string& path, std::string& reason) override {
+    reason = "No such file or directory";
+    return !path.starts_with("missing");
+  }
   std::string display_path(const std::string& path, bool) override { return path; }
   bool paths_are_sjis() const override { return sjis_paths; }
   bool is_folder(const std::string& path) override { return folders.contains(path); }
-  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path) override {
+  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                      std::string& reason) override {
+    reason = "Permission denied";
     return folders.at(path);
   }
   std::optional<std::string> param(char macro_char, const std::string& caption,
@@ -58,6 +63,10 @@ class FakeBackend final : public ExecBackend {
   bool setup(const DialogRect& rect) override {
     log += "setup " + std::to_string(rect.width) + "\n";
     return dialogs_supported;
+  }
+  std::string version(std::string& origin) override {
+    origin = "a fake";
+    return "9.8.7.6";
   }
   std::string log;
   bool dialogs_supported = true;

@@ -21,7 +21,7 @@ TEST(RunTunlex, ReadsEachFileOnceThenAnswersFromTheRecord) {
             "exec 'F' d a.mp3 0\nexec 'V' d a.mp3 0\nexec 'C' d a.mp3 0\nexec '' d a.mp3 0\n"
             "term\n");
   EXPECT_NE(out.str().find("  P  artist    <P>\n"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("  default      \x83\x65\n"), std::string::npos);  // raw when piped
+  EXPECT_NE(out.str().find("  default      \xE3\x83\x86\n"), std::string::npos);  // UTF-8
 }
 
 TEST(RunTunlex, ReportsAnUnreadableFileAndGoesOn) {
@@ -31,8 +31,60 @@ TEST(RunTunlex, ReportsAnUnreadableFileAndGoesOn) {
   options.files = {"missing.mp3", "b.mp3"};
   std::ostringstream out, err;
   EXPECT_EQ(RunTunlex(options, backend, out, err, true), 1);
-  EXPECT_EQ(err.str(), "tunlex: cannot read 'missing.mp3'\n");
+  EXPECT_EQ(err.str(), "tunlex: cannot read 'missing.mp3': No such file or directory\n");
   EXPECT_EQ(out.str(), "<T>\n");
+}
+
+// Through the plug-in's texts: no playing time, bitrate, sampling rate, mode or channels.
+TEST(RunTunlex, WarnsOfAFileWithNoAudioUnlessQuiet) {
+  struct Case {
+    const char* what;
+    const char* parameter;
+    bool channels_known;
+    bool quiet;
+    std::string err;
+  } const cases[] = {
+      {"the listing", nullptr, false, false, "tunlex: 'a.mp3': no MPEG audio found\n"},
+      {"one answer", "T", false, false, "tunlex: 'a.mp3': no MPEG audio found\n"},
+      {"one audio item answered", "T", true, false, ""},
+      {"quiet", nullptr, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    FakeBackend backend;
+    for (const char* letter : {"S", "B", "F", "V", "C"}) backend.answers[letter] = "";
+    if (c.channels_known) backend.answers["C"] = "Mono";
+    Options options = tsv_options({"a.mp3"}, c.parameter);
+    options.quiet = c.quiet;
+    const RunResult result = run(backend, options);
+    EXPECT_EQ(result.code, 0) << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
+    EXPECT_TRUE(result.out.starts_with("a.mp3\t")) << c.what;
+  }
+}
+
+TEST(RunTunlex, WarnsOfAParameterWithoutAMacroLetterUnlessQuiet) {
+  struct Case {
+    std::string parameter;
+    bool warned;
+  } const cases[] = {
+      {"T", false}, {"", false}, {"C", false}, {"t", true}, {"TT", true}, {"x", true}, {"%T", true},
+  };
+  for (const Case& c : cases) {
+    for (const bool quiet : {false, true}) {
+      FakeBackend backend;
+      Options options = tsv_options({"a.mp3"});
+      options.parameter = c.parameter;
+      options.quiet = quiet;
+      const RunResult result = run(backend, options);
+      EXPECT_EQ(result.err, c.warned && !quiet
+                                ? "tunlex: -p '" + c.parameter +
+                                      "': no macro letter (P T A N Y G S B F V C); every answer "
+                                      "is empty\n"
+                                : "")
+          << c.parameter;
+      EXPECT_EQ(result.code, 0);
+    }
+  }
 }
 
 TEST(TunlexMain, SaysOnceThatOutputIsLostAndStops) {

@@ -110,4 +110,8 @@ EOF
 )
 check "the packaged tunlex.exe and DLL answer for the samples" \
   diff <(echo "$expected") <(echo "$answers")
+
+# The DLL's version resource is the package's version.
+shown=$("$here/scripts/wine-run" "$(windows_path "$pkg/tunlex.exe")" --version | head -n 1 | tr -d '\r')
+check "the packaged DLL's version is $version" test "$shown" = "tunlex $version"
 exit $failed

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The command line's habits, end to end, the same for both builds.
+#   command_line_test.sh VERSION SAMPLES_DIR WINDOWS(0|1) TUNLEX...
+#   (TUNLEX: the program, e.g. wine-run tunlex.exe)
+set -uo pipefail
+version=$1 samples=$2 windows=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+out=$work/out err=$work/err
+run() {  # args...: the run's exit status in $code, its outputs without Wine's CRs
+  "$@" >"$out" 2>"$err"
+  code=$?
+  sed -i 's/\r$//' "$err"
+}
+expect() {  # what, the wanted exit status, a file, what it must hold exactly
+  local got
+  got=$(cat "$3")
+  if [ "$code" -ne "$2" ] || [ "$got" != "$4" ]; then
+    printf 'FAIL %s: exit %s, got:\n%s\nwanted:\n%s\n' "$1" "$code" "$got" "$4"
+    failed=1
+  else
+    echo "ok   $1"
+  fi
+}
+sample=$samples/id3v2-cbr128-joint-stereo.mp3
+head -c 2000 /dev/zero | tr '\0' 'x' >"$work/noaudio.mp3"
+
+run "$@" --version
+expect "--version gives the project's version" 0 <(head -n1 "$out") "tunlex $version"
+
+run "$@" --foo "$sample"
+expect "an unknown option: one line and a pointer" 2 "$err" \
+  "tunlex: unknown option '--foo'
+try 'tunlex --help'"
+[ -s "$out" ] && { echo "FAIL a bad command line wrote to standard output"; failed=1; }
+
+run "$@" --help
+expect "--help: the usage on standard output" 0 <(head -n1 "$out" | cut -c1-13) "usage: tunlex"
+
+run "$@" --format=tsv --header -pC "$sample"
+expect "joined values and the TSV header" 0 <(cut -f2 "$out") "answer
+JointStereo"
+
+# 表 (0x95 0x5C) in a title, through a pipe: UTF-8 unless asked for the plug-in's bytes.
+printf 'TAG\x95\x5C' >"$work/title.mp3"
+head -c 123 /dev/zero >>"$work/title.mp3"
+run "$@" -p T "$work/title.mp3"
+expect "UTF-8 in a pipe" 0 "$out" "表"
+run "$@" -p T --encoding=sjis "$work/title.mp3"
+expect "--encoding sjis: the plug-in's bytes" 0 <(od -An -tx1 "$out" | tr -d ' ') "955c0a"
+
+run "$@" -p T "$work/none.mp3" "$sample"
+expect "a file that cannot be read, with the reason" 1 <(sed 's/: [^:]*$/: REASON/' "$err") \
+  "tunlex: cannot read '$work/none.mp3': REASON"
+grep -q "': $" "$err" && { echo "FAIL the reason is empty"; failed=1; }
+run "$@" --format json -p T "$work/none.mp3"
+expect "JSON's record of a file that cannot be read" 1 <(sed 's/"error":"[^"]*"/"error":E/' "$out") \
+  "{\"path\":\"$work/none.mp3\",\"error\":E}"
+
+run "$@" -p T "$work/noaudio.mp3"
+expect "a file without MPEG audio" 0 "$err" "tunlex: '$work/noaudio.mp3': no MPEG audio found"
+run "$@" -p T --ini "$work/none.ini" -p x "$sample"
+expect "a missing settings file and a PARAM without a letter" 0 "$err" \
+  "tunlex: '$work/none.ini': no such settings file; the stored defaults apply
+tunlex: -p 'x': no macro letter (P T A N Y G S B F V C); every answer is empty"
+run "$@" -q --ini "$work/none.ini" -p x "$sample" "$work/noaudio.mp3"
+expect "-q says none of it" 0 "$err" ""
+
+if [ "$windows" = 1 ]; then
+  mkdir "$work/names" && : >"$work/names/café.mp3"
+  run "$@" -p T "$work/names"
+  expect "a name in a folder Shift-JIS cannot spell" 1 <(sed 's/^.*: //' "$err") \
+    "the name cannot be written in Shift-JIS"
+  run "$@" -p C "$work/names/café.mp3" "$sample"
+  expect "a PATH Shift-JIS cannot spell, and the run goes on" 1 "$out" "JointStereo"
+  expect "... with the reason" 1 "$err" \
+    "tunlex: cannot read '$work/names/caf?.mp3': the name cannot be written in Shift-JIS"
+  run "$@" -p T --ini "$work/café.ini" "$sample"
+  expect "any other text Shift-JIS cannot spell is a bad command line" 2 <(head -n1 "$err") \
+    "tunlex: '$work/café.ini' has characters that Shift-JIS cannot hold"
+fi
+exit $failed
