@@ -114,7 +114,8 @@ def main():
     p.add_argument("--corpus", required=True)
     p.add_argument("--index", required=True)
     p.add_argument("--tunlex", required=True)
-    p.add_argument("--peers", required=True, help="build folder of taglib_read and floor")
+    p.add_argument("--peers", required=True,
+                   help="build folder of taglib_read, floor and strict_floor")
     p.add_argument("--work", required=True)
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--cold-runs", type=int, default=3)
@@ -150,6 +151,7 @@ def main():
     TIMEOUT = 60 + len(files) // 50
     taglib = os.path.join(ARGS.peers, "taglib_read")
     floor = os.path.join(ARGS.peers, "floor")
+    strict = os.path.join(ARGS.peers, "strict_floor")
     mutagen = [PYTHON, os.path.join(HERE, "mutagen_read.py")]
     mutagen_version = output([PYTHON, "-c", "import mutagen; print(mutagen.version_string)"])
     taglib_version = output(["pkg-config", "--modversion", "taglib"])
@@ -188,12 +190,28 @@ def main():
     print("not mirrored (tunlex calls these in the same stretch): "
           + (", ".join(f"{n} x{c}" for n, c in skipped.most_common()) or "nothing"))
 
+    # The strict floor counts its own calls and bytes.
+    strict_counts = {}
+    for key, names in (("all", files), ("pictures", pictures)):
+        out = os.path.join(work, f"strict-{key}.txt")
+        try:
+            run([strict] + names, stdout=out)
+        except ToolFailed as error:
+            print(f"FAILED: strict floor: {error}")
+            return 1
+        with open(out) as f:
+            summary = f.read().strip()
+        print(f"strict floor over the {key}: {summary.removeprefix('strict_floor: ')}")
+        strict_counts[key] = summary
+
     tools = [
+        ("strict floor (format's least calls)", "strict", [strict] + files, [strict] + pictures),
         ("floor (same calls, no parsing)", "floor", [floor, full_plan], [floor, picture_plan]),
         ("tunlex -j 1", "tunlex1", tunlex(1, "."), tunlex(1, picture_dir)),
         ("tunlex --full-read -j 1", "tunlexfull", tunlex(1, ".", True),
          tunlex(1, picture_dir, True)),
         (f"tunlex -j {ARGS.jobs}", "tunlexN", tunlex(ARGS.jobs, "."), None),
+        (f"tunlex --full-read -j {ARGS.jobs}", "tunlexfullN", tunlex(ARGS.jobs, ".", True), None),
         (f"TagLib {taglib_version} (MPEG::File, Fast)", "taglib", [taglib] + files,
          [taglib] + pictures),
         ("mutagen " + mutagen_version, "mutagen", mutagen + files, mutagen + pictures),
@@ -260,17 +278,19 @@ def main():
           "read / picture file: bytes returned by read/pread64/readv on .mp3 descriptors under "
           f"strace -y, over the {len(pictures)} picture-carrying files alone, / {len(pictures)}; "
           "most read of one: the largest of those files' sums.")
-    header = ("tool", "files/s", "runs' range", "CPU us/file", "time / floor", "speed / TagLib",
-              "peak RSS", "read / picture file", "most read of one")
+    header = ("tool", "files/s", "runs' range", "CPU us/file", "time / strict floor",
+              "time / floor", "speed / TagLib", "peak RSS", "read / picture file",
+              "most read of one")
     rows = []
     for label, key, _, _ in tools:
         if key not in best:
-            rows.append((label, "FAILED", "", "", "", "", "", "", ""))
+            rows.append((label, "FAILED", "", "", "", "", "", "", "", ""))
             continue
         rows.append((
             label, fmt_rate(rate[key]),
             f"{fmt_rate(n / max(times[key]))}-{fmt_rate(n / min(times[key]))}",
             f"{min(cpu_times[key]) / n * 1e6:.1f}",
+            f"{best[key] / best['strict']:.2f}x" if "strict" in best else "-",
             f"{best[key] / best['floor']:.2f}x" if "floor" in best else "-",
             f"{rate[key] / rate['taglib']:.2f}x" if "taglib" in rate else "-",
             fmt_kib(rss[key]), fmt_bytes(read_per_picture.get(key)),
@@ -278,17 +298,26 @@ def main():
         ))
     print_table(header, rows)
 
-    # Cold page cache.
+    # Cold page cache: every reader, each run after a drop, tools in turn.
     print()
-    cold = {}
+    cold, cold_rss = {}, {}
     identical = None
     usable, why = cold_cache_usable(files[: min(50, len(files))])
     if not usable:
         print(f"Cold cache: figures unavailable on this machine: {why}.")
     else:
-        cold_tools = [("floor (single thread)", "floor", [floor, full_plan]),
-                      ("tunlex -j 1", "tunlex1", tunlex(1, ".")),
-                      (f"tunlex -j {ARGS.jobs}", "tunlexN", tunlex(ARGS.jobs, "."))]
+        # The outputs compared: each -j N run against the -j 1 reading of the same kind.
+        compared = {"tunlex1": "tunlex1", "tunlexN": "tunlex1", "tunlexfullN": "tunlexfull"}
+        references = {}
+        try:
+            warm(files)
+            references["tunlexfull"] = os.path.join(work, "tunlexfull-warm.out")
+            run(tunlex(1, ".", True), stdout=references["tunlexfull"])
+        except ToolFailed as error:
+            failures.append(f"tunlex --full-read -j 1 (reference output): {error}")
+            references.pop("tunlexfull")
+        cold_tools = [(label, key, argv) for label, key, argv, _ in tools
+                      if key not in ("tunlexfull",)]
         log(f"bench: cold cache, {ARGS.cold_runs} runs of each, caches dropped before each")
         cold_times = {key: [] for _, key, _ in cold_tools}
         outputs = {}
@@ -299,93 +328,106 @@ def main():
                 out = os.path.join("/dev/shm", f"tunlex-bench-{key}.out")
                 drop_caches()
                 try:
-                    seconds, _, _ = run(argv, stdout=out if key != "floor" else "/dev/null")
+                    seconds, peak, _ = run(argv, stdout=out if key in compared else "/dev/null",
+                                           allowed=allowed.get(key))
                 except ToolFailed as error:
                     failures.append(f"{label} (cold): {error}")
                     broken.add(key)
                     continue
                 cold_times[key].append(seconds)
-                if key != "floor":
+                cold_rss[key] = max(cold_rss.get(key, 0), peak)
+                if key in compared:
                     kept = os.path.join(work, f"{key}-cold-{run_number}.out")
                     shutil.move(out, kept)
                     outputs.setdefault(key, []).append(kept)
         cold = {k: n / min(v) for k, v in cold_times.items() if v}
         print(f"Cold page cache (sync; echo 3 > /proc/sys/vm/drop_caches before each run; "
-              f"fastest of {ARGS.cold_runs}):")
+              f"fastest of {ARGS.cold_runs}; tools in turn):")
         cold_rows = []
         for label, key, _ in cold_tools:
             if key not in cold:
-                cold_rows.append((label, "FAILED", ""))
+                cold_rows.append((label, "FAILED", "", "", ""))
                 continue
-            cold_rows.append((label, fmt_rate(cold[key]),
-                              f"{cold[key] / cold['floor']:.2f}x" if "floor" in cold else "-"))
-        print_table(("tool", "files/s", "speed / floor"), cold_rows)
-        if "tunlexN" in outputs and "tunlex1" in outputs:
-            reference = outputs["tunlex1"][0]
-            identical = all(filecmp.cmp(reference, other, shallow=False)
-                            for other in outputs["tunlex1"][1:] + outputs["tunlexN"])
-            print(f"-j {ARGS.jobs} output identical to -j 1's in every cold run: "
-                  f"{'yes' if identical else 'NO'} ({os.path.getsize(reference)} bytes each)")
+            cold_rows.append((
+                label, fmt_rate(cold[key]),
+                f"{n / max(cold_times[key]):,.0f}-{n / min(cold_times[key]):,.0f}",
+                f"{cold[key] / cold['strict']:.2f}x" if "strict" in cold else "-",
+                f"{cold[key] / cold['floor']:.2f}x" if "floor" in cold else "-"))
+        print_table(("tool", "files/s", "runs' range", "speed / strict floor", "speed / floor"),
+                    cold_rows)
+        if "tunlex1" in outputs:
+            references["tunlex1"] = outputs["tunlex1"][0]
+        checked = [(key, path) for key in ("tunlex1", "tunlexN", "tunlexfullN")
+                   if compared[key] in references for path in outputs.get(key, [])]
+        if checked:
+            identical = all(filecmp.cmp(references[compared[key]], path, shallow=False)
+                            for key, path in checked)
+            sizes = ", ".join(f"{os.path.getsize(references[k])} bytes {name}"
+                              for k, name in (("tunlex1", "standard"), ("tunlexfull", "full"))
+                              if k in references)
+            print(f"-j {ARGS.jobs} output identical to -j 1's, standard and full reading, in "
+                  f"every cold run: {'yes' if identical else 'NO'} ({sizes})")
             if not identical:
                 failures.append(f"tunlex -j {ARGS.jobs} printed other output than -j 1 (cold)")
 
     # Targets.
     print()
     print("Targets:")
+    goals = []
 
-    def verdict(ok, text):
-        print(f"  {'PASS' if ok else 'MISS'}  {text}")
+    def goal(text, figures, keys, shown):
+        """One target, taken from `figures` when it holds every one of `keys`: `shown` gives
+        (the figure as printed, whether it passes)."""
+        if not all(k in figures for k in keys):
+            why = "a tool failed"
+            if figures is cold and not usable:
+                why = "no cold-cache figures on this machine"
+            print(f"  N/A   {text}: {why}")
+            goals.append({"target": text, "result": None})
+            return
+        value, ok = shown()
+        print(f"  {'PASS' if ok else 'MISS'}  {text}: {value}")
+        goals.append({"target": text, "measured": value, "result": "pass" if ok else "miss"})
 
-    def unavailable(text, why):
-        print(f"  N/A   {text}: {why}")
+    def at_least(figures, a, b, limit):
+        return lambda: (f"{figures[a] / figures[b]:.2f}x", figures[a] / figures[b] >= limit)
 
-    text = "tunlex -j 1 >= 4x TagLib files/s (warm)"
-    if "tunlex1" in rate and "taglib" in rate:
-        ratio = rate["tunlex1"] / rate["taglib"]
-        verdict(ratio >= 4, f"{text}: {ratio:.2f}x")
-    else:
-        unavailable(text, "a tool failed")
-    text = "tunlex -j 1 time <= 1.3x the floor's (warm)"
-    if "tunlex1" in best and "floor" in best:
-        ratio = best["tunlex1"] / best["floor"]
-        verdict(ratio <= 1.3, f"{text}: {ratio:.2f}x")
-    else:
-        unavailable(text, "a tool failed")
-    text = "tunlex --full-read -j 1 time <= 1.15x tunlex -j 1's (warm)"
-    if "tunlexfull" in best and "tunlex1" in best:
-        ratio = best["tunlexfull"] / best["tunlex1"]
-        verdict(ratio <= 1.15, f"{text}: {ratio:.2f}x")
-    else:
-        unavailable(text, "a tool failed")
-    text = "tunlex peak RSS < 8 MiB over the corpus"
-    tunlex_keys = [k for k in ("tunlex1", "tunlexN", "tunlexfull") if k in best]
-    if tunlex_keys:
-        peak = max(rss[k] for k in tunlex_keys)
-        verdict(peak < 8 * KIB, f"{text}: {fmt_kib(peak)}")
-    else:
-        unavailable(text, "tunlex failed")
+    def at_most(figures, a, b, limit):
+        return lambda: (f"{figures[a] / figures[b]:.2f}x", figures[a] / figures[b] <= limit)
+
+    j = ARGS.jobs
+    goal(f"cold tunlex -j {j} >= 3x the strict floor's files/s (single thread)", cold,
+         ("tunlexN", "strict"), at_least(cold, "tunlexN", "strict", 3))
+    goal("tunlex -j 1 time <= 1.2x the strict floor's (warm)", best, ("tunlex1", "strict"),
+         at_most(best, "tunlex1", "strict", 1.2))
+    goal("tunlex --full-read -j 1 time <= 1.15x tunlex -j 1's (warm)", best,
+         ("tunlexfull", "tunlex1"), at_most(best, "tunlexfull", "tunlex1", 1.15))
+    goal(f"tunlex --full-read -j {j} time <= 1.15x tunlex -j {j}'s (warm)", best,
+         ("tunlexfullN", "tunlexN"), at_most(best, "tunlexfullN", "tunlexN", 1.15))
     for key, name in (("tunlex1", "tunlex"), ("tunlexfull", "tunlex --full-read")):
-        text = f"{name} reads < 64 KiB of every picture file"
-        if key in most_per_picture:
-            b = most_per_picture[key]
-            verdict(b < 64 * KIB, f"{text}: at most {fmt_bytes(b)}")
-        else:
-            unavailable(text, "tunlex failed under strace")
-    target = f"cold tunlex -j {ARGS.jobs} >= 2x the single-threaded floor's files/s"
-    if not usable:
-        unavailable(target, "no cold-cache figures on this machine")
-    elif "tunlexN" in cold and "floor" in cold:
-        ratio = cold["tunlexN"] / cold["floor"]
-        verdict(ratio >= 2, f"{target}: {ratio:.2f}x")
-    else:
-        unavailable(target, "a tool failed")
+        goal(f"{name} reads < 64 KiB of every picture file", most_per_picture, (key,),
+             lambda key=key: (f"at most {fmt_bytes(most_per_picture[key])}",
+                              most_per_picture[key] < 64 * KIB))
+    # The largest of each tunlex row's warm and cold runs.
+    peaks = {label: max(rss.get(key, 0), cold_rss.get(key, 0)) for label, key, _, _ in tools
+             if key.startswith("tunlex") and (key in best or key in cold_rss)}
+    goal("peak RSS < 8 MiB for every tunlex row", peaks, peaks.keys() or ("tunlex",),
+         lambda: (", ".join(f"{label} {fmt_kib(p)}" for label, p in peaks.items()),
+                  all(p < 8 * KIB for p in peaks.values())))
+    goal("tunlex -j 1 >= 4x TagLib files/s (warm)", rate, ("tunlex1", "taglib"),
+         at_least(rate, "tunlex1", "taglib", 4))
+    goal("tunlex -j 1 time <= 1.3x the traced floor's (warm)", best, ("tunlex1", "floor"),
+         at_most(best, "tunlex1", "floor", 1.3))
+    goal(f"cold tunlex -j {j} >= 2x the traced floor's files/s (single thread)", cold,
+         ("tunlexN", "floor"), at_least(cold, "tunlexN", "floor", 2))
 
     with open(os.path.join(work, "results.json"), "w") as f:
         json.dump({"files": n, "best_seconds": best,
                    "files_per_second": rate, "peak_rss_kib": rss,
                    "read_per_picture": read_per_picture,
                    "most_read_per_picture": most_per_picture,
-                   "cold_files_per_second": cold, "cold_identical": identical,
+                   "cold_files_per_second": cold, "cold_peak_rss_kib": cold_rss,
+                   "cold_identical": identical, "strict_floor": strict_counts, "goals": goals,
                    "failures": failures}, f, indent=1)
     if failures:
         print()
