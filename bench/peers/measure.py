@@ -192,8 +192,8 @@ def main():
 
     # The strict floor counts its own calls and bytes.
     strict_counts = {}
-    for key, names in (("all", files), ("pictures", pictures)):
-        out = os.path.join(work, f"strict-{key}.txt")
+    for key, names in (("corpus", files), ("picture files", pictures)):
+        out = os.path.join(work, f"strict-{key.replace(' ', '-')}.txt")
         try:
             run([strict] + names, stdout=out)
         except ToolFailed as error:
