@@ -56,12 +56,13 @@ def main():
     before = medians(previous) if os.path.exists(previous) else {}
     print(f"The plug-in's read, one file per call (tunlex_bench, median of {args.repetitions} "
           "repetitions; memory: MemoryFileSystem, disk: a file in the page cache):")
-    header = ("case", "wall", "CPU", "previous run's wall", "now / previous")
+    # Other work on the machine stretches the wall time more than the CPU time: both are shown.
+    header = ("case", "wall", "CPU", "previous wall", "previous CPU", "CPU now / previous")
     rows = []
     for name, (wall, cpu) in now.items():
         old = before.get(name)
         rows.append((name, fmt_ns(wall), fmt_ns(cpu), fmt_ns(old[0]) if old else "-",
-                     f"{wall / old[0]:.2f}x" if old else "-"))
+                     fmt_ns(old[1]) if old else "-", f"{cpu / old[1]:.2f}x" if old else "-"))
     print_table(header, rows)
     if before:
         print(f"previous run: {previous}")
