@@ -29,11 +29,12 @@ PagedFile::Run& PagedFile::least_used_run() {
                            [](const Run& a, const Run& b) { return a.last_use < b.last_use; });
 }
 
-void PagedFile::seed(std::uint64_t begin, std::unique_ptr<char[]> bytes, std::size_t length) {
+void PagedFile::seed(std::uint64_t begin, const char* bytes, std::size_t length) {
   Run& run = least_used_run();
+  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
   run.begin = begin;
   run.length = std::min(length, kRunSize);
-  run.bytes = std::move(bytes);
+  std::memcpy(run.bytes.get(), bytes, run.length);
   run.last_use = ++uses_;
 }
 

@@ -24,9 +24,9 @@ class PagedFile final : public RandomAccessFile {
   // Where the run that a piece at `offset` fetches begins, in a file of `size` bytes (not 0);
   // it holds up to kRunSize bytes from there, up to the end.
   static std::uint64_t run_begin(std::uint64_t offset, std::uint64_t size);
-  // Hands over a run read elsewhere: `length` bytes of the file from `begin`, in `bytes` of
-  // kRunSize, so the pieces it holds cost no call. The least recently used run makes room.
-  void seed(std::uint64_t begin, std::unique_ptr<char[]> bytes, std::size_t length);
+  // Takes a run read elsewhere: `length` bytes (up to kRunSize) of the file from `begin`, so
+  // the pieces it holds cost no call. The least recently used run makes room.
+  void seed(std::uint64_t begin, const char* bytes, std::size_t length);
 
   std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override;
   std::optional<std::uint64_t> size() override { return size_; }

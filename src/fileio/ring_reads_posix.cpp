@@ -177,7 +177,7 @@ class RingFileSystem final : public FileSystem {
       Run& run = slot.runs[r];
       // A failed or short read is left to the file's own reads, as if never fetched.
       if (run.result >= 0 && static_cast<std::size_t>(run.result) == run.wanted) {
-        slot.file->seed(run.begin, std::move(run.bytes), run.wanted);
+        slot.file->seed(run.begin, run.bytes.get(), run.wanted);
       }
     }
     return std::move(slot.file);
@@ -195,8 +195,10 @@ class RingFileSystem final : public FileSystem {
       io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
       if (!sqe) break;
       Slot& slot = slot_of(started_);
-      slot = Slot{};
+      slot.file.reset();
       slot.index = started_;
+      slot.fd = -1;
+      slot.run_count = 0;
       // As the plain open: without waiting on a FIFO, closed across exec.
       io_uring_prep_openat(sqe, AT_FDCWD, paths_[started_].c_str(),
                            O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
@@ -246,7 +248,9 @@ class RingFileSystem final : public FileSystem {
       run.begin = r == 0 ? head : tail;
       run.wanted =
           static_cast<std::size_t>(std::min<std::uint64_t>(PagedFile::kRunSize, size - run.begin));
-      run.bytes = std::make_unique_for_overwrite<char[]>(PagedFile::kRunSize);
+      // Kept for the slot's next files: a fresh buffer each time costs page faults.
+      if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(PagedFile::kRunSize);
+      run.result = -EIO;
       io_uring_prep_read(sqe, slot.fd, run.bytes.get(), static_cast<unsigned>(run.wanted),
                          run.begin);
       io_uring_sqe_set_data64(sqe, slot.index * kSteps + kHead + r);

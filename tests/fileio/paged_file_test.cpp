@@ -113,11 +113,8 @@ TEST(PagedFileTest, SeededRunsGiveTheFilesBytes) {
         begins.push_back(tail);
       }
       for (const std::size_t begin : begins) {
-        auto bytes = std::make_unique<char[]>(PagedFile::kRunSize);
         const std::size_t whole = std::min<std::size_t>(PagedFile::kRunSize, size - begin);
-        const std::size_t length = whole > cut ? whole - cut : 0;
-        contents.copy(bytes.get(), length, begin);
-        paged.seed(begin, std::move(bytes), length);
+        paged.seed(begin, contents.data() + begin, whole > cut ? whole - cut : 0);
       }
       if (cut == 0) {
         EXPECT_EQ(read(paged, {0, std::min<std::size_t>(size, 10)}), contents.substr(0, 10));
