@@ -46,7 +46,7 @@ struct Slot {
 // the thread that asked for it. Readers on any thread take the files it has made ready.
 class RingFileSystem final : public FileSystem {
  public:
-  RingFileSystem(std::vector<std::string> paths, unsigned depth)
+  RingFileSystem(std::vector<std::string> paths, unsigned depth, bool decline_when_cached)
       : paths_(std::move(paths)), asked_(paths_.size(), kNotAsked), slots_(depth) {
     // Two requests at most a file (its runs' reads), and the wake-up's.
     if (io_uring_queue_init(std::bit_ceil(2 * depth + 1), &ring_, 0) != 0) return;
@@ -62,6 +62,11 @@ class RingFileSystem final : public FileSystem {
     ready_ = true;
     arm_wake();
     top_up();
+    if (decline_when_cached && first_files_cached()) {
+      // The ring's thread only finishes what is in flight.
+      ready_ = false;
+      stopping_ = true;
+    }
     server_ = std::thread([this] { serve(); });
   }
   ~RingFileSystem() override {
@@ -141,6 +146,27 @@ class RingFileSystem final : public FileSystem {
     ++in_flight_;
   }
 
+  // Whether the first files' opens, and the reads they lead to, all completed as they were
+  // submitted: their pages were in memory.
+  bool first_files_cached() {
+    for (int round = 0; round < 2; ++round) {
+      io_uring_submit(&ring_);
+      act_on_completed();
+    }
+    return in_flight_ == 1;  // the wake-up's read alone
+  }
+
+  void act_on_completed() {
+    io_uring_cqe* cqe = nullptr;
+    unsigned head = 0;
+    unsigned seen = 0;
+    io_uring_for_each_cqe(&ring_, head, cqe) {
+      act_on(io_uring_cqe_get_data64(cqe), cqe->res);
+      ++seen;
+    }
+    io_uring_cq_advance(&ring_, seen);
+  }
+
   // The ring's thread: starts files as slots free up, and acts on what completes, until told
   // to stop and every request is done.
   void serve() {
@@ -160,13 +186,7 @@ class RingFileSystem final : public FileSystem {
         changed_.notify_all();
         return;
       }
-      unsigned head = 0;
-      unsigned seen = 0;
-      io_uring_for_each_cqe(&ring_, head, cqe) {
-        act_on(io_uring_cqe_get_data64(cqe), cqe->res);
-        ++seen;
-      }
-      io_uring_cq_advance(&ring_, seen);
+      act_on_completed();
       changed_.notify_all();
     }
   }
@@ -278,9 +298,10 @@ class RingFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> read_ahead_through_ring(std::vector<std::string> paths,
-                                                    unsigned depth) {
-  auto files = std::make_unique<RingFileSystem>(std::move(paths), std::max(depth, 1u));
+std::unique_ptr<FileSystem> read_ahead_through_ring(std::vector<std::string> paths, unsigned depth,
+                                                    bool decline_when_cached) {
+  auto files =
+      std::make_unique<RingFileSystem>(std::move(paths), std::max(depth, 1u), decline_when_cached);
   if (!files->ready()) return nullptr;
   return files;
 }

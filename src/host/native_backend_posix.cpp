@@ -140,11 +140,12 @@ class NativeBackend final : public MacroBackend {
     return std::make_unique<NativeReader>(state_, files_);
   }
   std::vector<std::unique_ptr<FileReader>> new_ring_readers(const std::vector<std::string>& files,
-                                                            unsigned depth,
-                                                            std::size_t count) override {
+                                                            unsigned depth, std::size_t count,
+                                                            bool decline_when_cached) override {
     std::vector<std::unique_ptr<FileReader>> readers;
     if (!read_ahead_) return readers;
-    const std::shared_ptr<fileio::FileSystem> ahead = read_ahead_(files, depth);
+    const std::shared_ptr<fileio::FileSystem> ahead =
+        read_ahead_(files, depth, decline_when_cached);
     if (!ahead) return readers;
     for (std::size_t i = 0; i < count; ++i) {
       readers.push_back(std::make_unique<RingReader>(state_, ahead));
@@ -216,10 +217,11 @@ class NativeBackend final : public MacroBackend {
 }  // namespace
 
 std::unique_ptr<MacroBackend> MakeNativeBackend() {
-  return MakeNativeBackend(fileio::system_file_system(),
-                           [](const std::vector<std::string>& paths, unsigned depth) {
-                             return fileio::read_ahead_through_ring(paths, depth);
-                           });
+  return MakeNativeBackend(
+      fileio::system_file_system(),
+      [](const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached) {
+        return fileio::read_ahead_through_ring(paths, depth, decline_when_cached);
+      });
 }
 
 std::unique_ptr<MacroBackend> MakeNativeBackend(fileio::FileSystem& files, ReadAhead read_ahead) {

@@ -12,9 +12,10 @@
 
 namespace host {
 
-// Sets up files read ahead through a ring; nullptr where it cannot be.
+// Sets up files read ahead through a ring; nullptr where it cannot be, or where it declines a
+// warm cache when asked to.
 using ReadAhead = std::function<std::unique_ptr<fileio::FileSystem>(
-    const std::vector<std::string>& paths, unsigned depth)>;
+    const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached)>;
 
 // The system's files, read ahead through io_uring where it can be set up.
 std::unique_ptr<MacroBackend> MakeNativeBackend();

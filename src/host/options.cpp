@@ -35,7 +35,7 @@ const char kUsage[] =
     "  -r               folders' subfolders too, depth first; links to folders are skipped\n"
     "  -j N             read N files at a time (the Windows build reads one at a time);\n"
     "                   -j 1 reads one after another as the plug-in does. Default: 64\n"
-    "                   through the ring where the system has io_uring, else 8 threads\n"
+    "                   through io_uring, or 8 threads on a warm cache or without it\n"
     "  --reads R        how files are read at a time: ring (io_uring, N files in\n"
     "                   flight; threads where it cannot be set up) or threads (N threads)\n"
     "  --full-read      full reading on, whatever the settings file says (every ID3v2\n"

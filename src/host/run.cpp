@@ -108,8 +108,9 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   if (!one_by_one && options.reads != Reads::Threads && !files.empty()) {
     const auto depth = std::min(
         {static_cast<std::size_t>(options.jobs.value_or(kDefaultDepth)), files.size(), kMaxDepth});
+    // Unless asked for, the ring gives way to threads on a warm cache, where they are faster.
     readers = backend.new_ring_readers(files, static_cast<unsigned>(depth),
-                                       std::min(kRingThreads, files.size()));
+                                       std::min(kRingThreads, files.size()), !options.reads);
   }
   const auto threads = std::min({static_cast<std::size_t>(options.jobs.value_or(kDefaultThreads)),
                                  files.size(), kMaxThreads});

@@ -78,7 +78,7 @@ class RingReadsTest : public ::testing::Test {
 
 TEST_F(RingReadsTest, HandsOverEachFileAsThePlainOpenGivesIt) {
   for (const unsigned depth : {1u, 3u, 64u}) {
-    const auto ahead = read_ahead_through_ring(paths, depth);
+    const auto ahead = read_ahead_through_ring(paths, depth, false);
     if (!ahead) GTEST_SKIP() << "io_uring cannot be set up here";
     for (const std::string& path : paths) {
       SCOPED_TRACE("depth " + std::to_string(depth));
@@ -88,7 +88,7 @@ TEST_F(RingReadsTest, HandsOverEachFileAsThePlainOpenGivesIt) {
 }
 
 TEST_F(RingReadsTest, ReadersOnThreadsEachTakeTheirFile) {
-  const auto ahead = read_ahead_through_ring(paths, 2);
+  const auto ahead = read_ahead_through_ring(paths, 2, false);
   if (!ahead) GTEST_SKIP() << "io_uring cannot be set up here";
   std::atomic<std::size_t> next = 0;
   std::vector<std::jthread> readers;
@@ -101,9 +101,15 @@ TEST_F(RingReadsTest, ReadersOnThreadsEachTakeTheirFile) {
   }
 }
 
+// Files just written are in memory: asked to, the ring gives way to readers on threads.
+TEST_F(RingReadsTest, DeclinesFilesAlreadyInMemoryWhenAsked) {
+  if (!read_ahead_through_ring(paths, 4, false)) GTEST_SKIP() << "io_uring cannot be set up here";
+  EXPECT_EQ(read_ahead_through_ring(paths, 4, true), nullptr);
+}
+
 // A path asked before its turn, twice, or never listed is still the file it names.
 TEST_F(RingReadsTest, APathOutOfTurnOrNotListedIsStillItsFile) {
-  const auto ahead = read_ahead_through_ring(paths, 2);
+  const auto ahead = read_ahead_through_ring(paths, 2, false);
   if (!ahead) GTEST_SKIP() << "io_uring cannot be set up here";
   const std::string unlisted = (root_ / "unlisted").string();
   std::ofstream(unlisted, std::ios::binary) << numbered_bytes(5000);

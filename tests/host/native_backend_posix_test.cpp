@@ -342,7 +342,7 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
                                           root / "song18.mp3", root / "song07.mp3"};
 
   int asked = 0;
-  const auto no_ring = [&](const std::vector<std::string>&, unsigned) {
+  const auto no_ring = [&](const std::vector<std::string>&, unsigned, bool) {
     ++asked;
     return std::unique_ptr<fileio::FileSystem>();
   };
