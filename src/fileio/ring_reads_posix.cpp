@@ -83,7 +83,10 @@ class RingFileSystem final : public FileSystem {
   RingFileSystem(const RingFileSystem&) = delete;
   RingFileSystem& operator=(const RingFileSystem&) = delete;
 
-  bool ready() const { return ready_; }
+  bool ready() {
+    const std::lock_guard lock(mutex_);
+    return ready_;
+  }
 
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
     std::unique_lock lock(mutex_);
