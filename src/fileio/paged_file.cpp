@@ -16,15 +16,32 @@ bool PagedFile::holds(const Run& run, std::uint64_t offset, std::size_t size) co
   return offset <= end && size <= end - offset;
 }
 
-PagedFile::Run& PagedFile::fill_run_around(std::uint64_t offset) {
-  Run& run = *std::min_element(std::begin(runs_), std::end(runs_),
-                               [](const Run& a, const Run& b) { return a.last_use < b.last_use; });
-  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
+std::uint64_t PagedFile::run_begin(std::uint64_t offset, std::uint64_t size) {
   // The page of the piece and the next; near the end, the last two pages, so the pieces read
   // backwards from the end (ID3v1, APEv2, Lyrics3) fall in the same run.
   const std::uint64_t page = offset / kPageSize * kPageSize;
-  const std::uint64_t last_page = (*size_ - 1) / kPageSize * kPageSize;
-  const std::uint64_t begin = page == last_page && page >= kPageSize ? page - kPageSize : page;
+  const std::uint64_t last_page = (size - 1) / kPageSize * kPageSize;
+  return page == last_page && page >= kPageSize ? page - kPageSize : page;
+}
+
+PagedFile::Run& PagedFile::least_used_run() {
+  return *std::min_element(std::begin(runs_), std::end(runs_),
+                           [](const Run& a, const Run& b) { return a.last_use < b.last_use; });
+}
+
+void PagedFile::seed(std::uint64_t begin, const char* bytes, std::size_t length) {
+  Run& run = least_used_run();
+  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
+  run.begin = begin;
+  run.length = std::min(length, kRunSize);
+  std::memcpy(run.bytes.get(), bytes, run.length);
+  run.last_use = ++uses_;
+}
+
+PagedFile::Run& PagedFile::fill_run_around(std::uint64_t offset) {
+  Run& run = least_used_run();
+  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
+  const std::uint64_t begin = run_begin(offset, *size_);
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kRunSize, *size_ - begin));
   run.begin = begin;
   run.length = file_->read_at(begin, run.bytes.get(), wanted);

@@ -21,6 +21,13 @@ class PagedFile final : public RandomAccessFile {
 
   explicit PagedFile(std::unique_ptr<RandomAccessFile> file);
 
+  // Where the run that a piece at `offset` fetches begins, in a file of `size` bytes (not 0);
+  // it holds up to kRunSize bytes from there, up to the end.
+  static std::uint64_t run_begin(std::uint64_t offset, std::uint64_t size);
+  // Takes a run read elsewhere: `length` bytes (up to kRunSize) of the file from `begin`, so
+  // the pieces it holds cost no call. The least recently used run makes room.
+  void seed(std::uint64_t begin, const char* bytes, std::size_t length);
+
   std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override;
   std::optional<std::uint64_t> size() override { return size_; }
 
@@ -33,6 +40,7 @@ class PagedFile final : public RandomAccessFile {
   };
 
   bool holds(const Run& run, std::uint64_t offset, std::size_t size) const;
+  Run& least_used_run();
   Run& fill_run_around(std::uint64_t offset);
 
   std::unique_ptr<RandomAccessFile> file_;

@@ -62,6 +62,19 @@ class MacroBackend : public FileReader {
   // A reader for another thread, sharing the settings `init` loaded; nullptr when the plug-in
   // takes one call at a time. Used between init and term only.
   virtual std::unique_ptr<FileReader> new_reader() = 0;
+  // `count` readers, one a thread, that read `files` between them, each file once and in
+  // about their order, with up to `depth` of them fetched ahead through the system's io_uring;
+  // none where there is no ring, or, with `decline_when_cached`, where the first files were
+  // in memory already. Used between init and term only.
+  virtual std::vector<std::unique_ptr<FileReader>> new_ring_readers(
+      const std::vector<std::string>& files, unsigned depth, std::size_t count,
+      bool decline_when_cached) {
+    static_cast<void>(files);
+    static_cast<void>(depth);
+    static_cast<void>(count);
+    static_cast<void>(decline_when_cached);
+    return {};
+  }
   // Shows the parameter dialog; the text it returned, or nullopt for none. False in
   // `supported` where there are no dialogs.
   virtual std::optional<std::string> param(char macro_char, const std::string& caption,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fileio/ring_reads_posix.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/mpeg_frame.h"
 #include "mp3info/read_file.h"
@@ -100,9 +101,26 @@ class NativeReader final : public FileReader {
   AudioNumbers numbers_;
 };
 
+// A reader whose files come through the read-ahead it owns.
+class RingReader final : public FileReader {
+ public:
+  RingReader(const plugin::ModuleState& state, std::shared_ptr<fileio::FileSystem> ahead)
+      : ahead_(std::move(ahead)), reader_(state, *ahead_) {}
+  bool read(const std::string& path, std::string& reason) override {
+    return reader_.read(path, reason);
+  }
+  std::string answer(const std::string& parameter) override { return reader_.answer(parameter); }
+  std::optional<AudioNumbers> audio() const override { return reader_.audio(); }
+
+ private:
+  std::shared_ptr<fileio::FileSystem> ahead_;
+  NativeReader reader_;
+};
+
 class NativeBackend final : public MacroBackend {
  public:
-  explicit NativeBackend(fileio::FileSystem& files) : files_(files) {}
+  NativeBackend(fileio::FileSystem& files, ReadAhead read_ahead)
+      : files_(files), read_ahead_(std::move(read_ahead)) {}
 
   void init(const std::string& ini_path, const std::string& section, bool full_read) override {
     plugin::InitPlugin(state_, ini_path, section, files_);
@@ -120,6 +138,19 @@ class NativeBackend final : public MacroBackend {
   // The settings are only read while files are: readers share them.
   std::unique_ptr<FileReader> new_reader() override {
     return std::make_unique<NativeReader>(state_, files_);
+  }
+  std::vector<std::unique_ptr<FileReader>> new_ring_readers(const std::vector<std::string>& files,
+                                                            unsigned depth, std::size_t count,
+                                                            bool decline_when_cached) override {
+    std::vector<std::unique_ptr<FileReader>> readers;
+    if (!read_ahead_) return readers;
+    const std::shared_ptr<fileio::FileSystem> ahead =
+        read_ahead_(files, depth, decline_when_cached);
+    if (!ahead) return readers;
+    for (std::size_t i = 0; i < count; ++i) {
+      readers.push_back(std::make_unique<RingReader>(state_, ahead));
+    }
+    return readers;
   }
   std::string display_path(const std::string& path, bool) override { return path; }
   bool paths_are_sjis() const override { return false; }
@@ -178,14 +209,23 @@ class NativeBackend final : public MacroBackend {
 
  private:
   fileio::FileSystem& files_;
+  ReadAhead read_ahead_;
   plugin::ModuleState state_;
   AudioNumbers numbers_;
 };
 
 }  // namespace
 
-std::unique_ptr<MacroBackend> MakeNativeBackend(fileio::FileSystem& files) {
-  return std::make_unique<NativeBackend>(files);
+std::unique_ptr<MacroBackend> MakeNativeBackend() {
+  return MakeNativeBackend(
+      fileio::system_file_system(),
+      [](const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached) {
+        return fileio::read_ahead_through_ring(paths, depth, decline_when_cached);
+      });
+}
+
+std::unique_ptr<MacroBackend> MakeNativeBackend(fileio::FileSystem& files, ReadAhead read_ahead) {
+  return std::make_unique<NativeBackend>(files, std::move(read_ahead));
 }
 
 }  // namespace host

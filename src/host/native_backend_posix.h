@@ -2,15 +2,27 @@
 
 // The host's backend with the portable core linked in place of the DLL.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fileio/file_system.h"
 #include "host/backend.h"
 
 namespace host {
 
-// Files are read through `files`; folders are listed from the system's own file system.
-std::unique_ptr<MacroBackend> MakeNativeBackend(
-    fileio::FileSystem& files = fileio::system_file_system());
+// Sets up files read ahead through a ring; nullptr where it cannot be, or where it declines a
+// warm cache when asked to.
+using ReadAhead = std::function<std::unique_ptr<fileio::FileSystem>(
+    const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached)>;
+
+// The system's files, read ahead through io_uring where it can be set up.
+std::unique_ptr<MacroBackend> MakeNativeBackend();
+
+// Files are read through `files`, and ahead through `read_ahead` where one is given; folders
+// are listed from the system's own file system.
+std::unique_ptr<MacroBackend> MakeNativeBackend(fileio::FileSystem& files,
+                                                ReadAhead read_ahead = nullptr);
 
 }  // namespace host

@@ -8,8 +8,8 @@ namespace host {
 
 const char kUsage[] =
     "usage: tunlex [--ini FILE] [--section NAME] [-p PARAM] [--encoding utf8|sjis]\n"
-    "              [--format text|tsv|json] [--header] [-r] [-j N] [--full-read] [-q]\n"
-    "              PATH...\n"
+    "              [--format text|tsv|json] [--header] [-r] [-j N] [--reads ring|threads]\n"
+    "              [--full-read] [-q] PATH...\n"
     "       tunlex param [--ini FILE] [--section NAME] [--char C] [--caption TEXT]\n"
     "                    [--rect LEFT,TOP,WIDTH,HEIGHT]\n"
     "       tunlex setup [--ini FILE] [--section NAME] [--rect LEFT,TOP,WIDTH,HEIGHT]\n"
@@ -33,7 +33,11 @@ const char kUsage[] =
     "                   {\"path\": ..., \"error\": ...}\n"
     "  --header         with --format tsv: the columns' names first\n"
     "  -r               folders' subfolders too, depth first; links to folders are skipped\n"
-    "  -j N             read N files at a time (the Windows build reads one at a time)\n"
+    "  -j N             read N files at a time (the Windows build reads one at a time);\n"
+    "                   -j 1 reads one after another as the plug-in does. Default: 64\n"
+    "                   through io_uring, or 8 threads on a warm cache or without it\n"
+    "  --reads R        how files are read at a time: ring (io_uring, N files in\n"
+    "                   flight; threads where it cannot be set up) or threads (N threads)\n"
     "  --full-read      full reading on, whatever the settings file says (every ID3v2\n"
     "                   version and text encoding, MPEG-1/2/2.5 Layers I-III, VBR headers)\n"
     "  -q, --quiet      no warnings (a missing settings file or section, settings that\n"
@@ -57,6 +61,7 @@ struct Named {
 
 constexpr Named<Format> kFormats[] = {
     {"text", Format::Text}, {"tsv", Format::Tsv}, {"json", Format::Json}};
+constexpr Named<Reads> kReads[] = {{"ring", Reads::Ring}, {"threads", Reads::Threads}};
 constexpr Named<Encoding> kEncodings[] = {{"sjis", Encoding::ShiftJis}, {"utf8", Encoding::Utf8}};
 
 // What `text` names among `named`; nullopt for none.
@@ -162,6 +167,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return {std::nullopt, "-j needs a number of files at a time, 1 or more"};
       }
       options.jobs = jobs;
+    } else if (name == "--reads") {
+      if (!value()) return {std::nullopt, "--reads needs ring or threads"};
+      const auto reads = named_choice(v, kReads);
+      if (!reads) return {std::nullopt, "unknown way of reading '" + v + "' (ring or threads)"};
+      options.reads = *reads;
     } else if (name == "--encoding") {
       if (!value()) return {std::nullopt, "--encoding needs sjis or utf8"};
       const auto encoding = named_choice(v, kEncodings);

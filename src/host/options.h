@@ -10,6 +10,8 @@ namespace host {
 
 enum class Encoding { ShiftJis, Utf8 };
 enum class Format { Text, Tsv, Json };
+// How several files are read at a time: through the kernel's io_uring, or on threads.
+enum class Reads { Ring, Threads };
 
 // The host's rectangle a dialog is centred on.
 struct DialogRect {
@@ -32,7 +34,10 @@ struct Options {
   Format format = Format::Text;
   bool recursive = false;  // -r
   bool full_read = false;  // --full-read
-  int jobs = 1;            // -j
+  // -j: files at a time. Not given: many through the ring (or on threads without one);
+  // 1 reads one after another, as the plug-in does.
+  std::optional<int> jobs;
+  std::optional<Reads> reads;  // --reads
   // "tunlex param" / "tunlex setup": show a dialog instead of reading files.
   bool param_dialog = false;
   bool setup_dialog = false;

@@ -94,12 +94,28 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
     progress.update(index + 1);
   };
 
-  std::vector<std::unique_ptr<FileReader>> readers;
-  // More threads than reads in flight help nothing.
+  // More threads than reads in flight help nothing; a deeper ring only holds more buffers.
   constexpr std::size_t kMaxThreads = 64;
-  const auto threads =
-      std::min({static_cast<std::size_t>(options.jobs), files.size(), kMaxThreads});
-  for (std::size_t i = 0; threads > 1 && i < threads; ++i) {
+  constexpr std::size_t kMaxDepth = 256;
+  // Measured on a cold disk that serves many requests at once (docs/tunlex.md). The ring's
+  // readers still wait on the disk for what lies beyond a file's first and last pages (a large
+  // tag), so a few threads share it.
+  constexpr int kDefaultDepth = 64;
+  constexpr int kDefaultThreads = 8;
+  constexpr std::size_t kRingThreads = 4;
+  std::vector<std::unique_ptr<FileReader>> readers;
+  const bool one_by_one = options.jobs == 1 && !options.reads;
+  if (!one_by_one && options.reads != Reads::Threads && !files.empty()) {
+    const auto depth = std::min(
+        {static_cast<std::size_t>(options.jobs.value_or(kDefaultDepth)), files.size(), kMaxDepth});
+    // Unless asked for, the ring gives way to threads on a warm cache, where they are faster.
+    readers = backend.new_ring_readers(files, static_cast<unsigned>(depth),
+                                       std::min(kRingThreads, files.size()), !options.reads);
+  }
+  const auto threads = std::min({static_cast<std::size_t>(options.jobs.value_or(kDefaultThreads)),
+                                 files.size(), kMaxThreads});
+  const bool through_ring = !readers.empty();
+  for (std::size_t i = 0; !through_ring && threads > 1 && i < threads; ++i) {
     auto reader = backend.new_reader();
     if (!reader) {
       readers.clear();
@@ -112,6 +128,8 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
     if (options.header) WriteOut(out, printer.tsv_header());
     if (readers.empty()) {
       for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(backend, files[i]));
+    } else if (readers.size() == 1) {
+      for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(*readers[0], files[i]));
     } else {
       ReadInParallel(files, printer, readers, write);
     }

@@ -96,6 +96,44 @@ TEST(PagedFileTest, EachPlaceCostsOneRead) {
   }
 }
 
+// The runs a read-ahead fetched before the file was handed over: its first run and its last,
+// read at the places the file itself would read them, some cut short as a shrinking file cuts
+// them. Every piece still gives the file's bytes, and the pieces they hold cost no read.
+TEST(PagedFileTest, SeededRunsGiveTheFilesBytes) {
+  std::mt19937 random(54321);
+  for (const std::size_t size : {1, 4096, 4097, 8192, 8193, 12289, 100000}) {
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{100}}) {
+      const std::string contents = numbered_bytes(size);
+      auto inner = std::make_unique<fixtures::BytesFile>(contents);
+      fixtures::BytesFile& plain = *inner;
+      PagedFile paged(std::move(inner));
+      std::vector<std::size_t> begins = {static_cast<std::size_t>(PagedFile::run_begin(0, size))};
+      if (const auto tail = static_cast<std::size_t>(PagedFile::run_begin(size - 1, size));
+          tail != begins[0]) {
+        begins.push_back(tail);
+      }
+      for (const std::size_t begin : begins) {
+        const std::size_t whole = std::min<std::size_t>(PagedFile::kRunSize, size - begin);
+        paged.seed(begin, contents.data() + begin, whole > cut ? whole - cut : 0);
+      }
+      if (cut == 0) {
+        EXPECT_EQ(read(paged, {0, std::min<std::size_t>(size, 10)}), contents.substr(0, 10));
+        EXPECT_EQ(read(paged, {size - 1, 1}), contents.substr(size - 1));
+        EXPECT_EQ(plain.reads, 0) << "file of " << size;
+      }
+      std::uniform_int_distribution<std::size_t> offset(0, size + 100);
+      std::uniform_int_distribution<std::size_t> length(0, 9000);
+      for (int i = 0; i < 1000; ++i) {
+        const std::size_t at = offset(random);
+        const Piece piece{at, i % 4 == 0 ? length(random) : length(random) % 200};
+        const std::string expected = at < size ? contents.substr(at, piece.size) : "";
+        ASSERT_EQ(read(paged, piece), expected) << "file of " << size << " cut by " << cut << ", "
+                                                << piece.size << " at " << piece.offset;
+      }
+    }
+  }
+}
+
 // Without a size the runs cannot be placed: every piece goes to the file.
 TEST(PagedFileTest, FileOfUnknownSizeIsReadPieceByPiece) {
   const std::string contents = numbered_bytes(10000);

@@ -27,5 +27,6 @@ check "the listing of one file" "$@" --encoding sjis "$one"
 check "one answer" "$@" -p T --encoding sjis "$one"
 check "TSV of a folder" "$@" --format tsv "$samples"
 check "JSON on threads" "$@" --format json -j 4 "$samples" "$samples" "$samples"
+check "JSON through io_uring" "$@" --format json --reads ring -j 4 "$samples" "$samples" "$samples"
 check "the usage" "$@" --help
 exit $failed

@@ -315,6 +315,76 @@ TEST(NativeTunlex, AFifoIsNeverWaitedFor) {
   }
 }
 
+// Every way of reading several files at a time prints what reading one after another prints,
+// in the same order, among files that cannot be read and files larger than what is read ahead.
+TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
+  TempFolder root;
+  for (int i = 0; i < 15; ++i) {
+    const std::string name = (i < 10 ? "song0" : "song") + std::to_string(i) + ".mp3";
+    fixtures::write_file(root / name,
+                         mp3_titled("Song " + std::to_string(i), static_cast<std::uint8_t>(i + 1),
+                                    static_cast<std::uint8_t>(1 + i % 14)));
+  }
+  // A tag larger than the first pages, as a picture makes it; audio far from either end.
+  fixtures::write_file(root / "song15.mp3", Mp3FileBuilder()
+                                                .id3v2(fixtures::Id3v2Builder(3)
+                                                           .frame("TIT2", std::string("\0Big", 4))
+                                                           .frame("APIC", std::string(100000, 'p'))
+                                                           .build())
+                                                .frame(MpegFrameBuilder().bitrate_index(9), 200)
+                                                .build());
+  fixtures::write_file(root / "song16.mp3", "");
+  // A listing passes over a FIFO: it is named on the command line below.
+  ASSERT_EQ(::mkfifo((root / "song18.mp3").c_str(), 0600), 0);
+  // Listed, then gone by the time it is opened.
+  fs::create_symlink("vanished.mp3", root / "song19.mp3");
+  const std::vector<std::string> files = {root.path().string(), root / "none.mp3",
+                                          root / "song18.mp3", root / "song07.mp3"};
+
+  int asked = 0;
+  const auto no_ring = [&](const std::vector<std::string>&, unsigned, bool) {
+    ++asked;
+    return std::unique_ptr<fileio::FileSystem>();
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool ring_fails;
+  } ways[] = {
+      {"the default", {}, false},
+      {"a ring deeper than the files", {"--reads", "ring", "-j", "100"}, false},
+      {"a ring of 3", {"--reads=ring", "-j3"}, false},
+      {"a ring of 1", {"--reads", "ring", "-j", "1"}, false},
+      {"4 threads", {"--reads", "threads", "-j", "4"}, false},
+      {"threads where the ring cannot be set up", {"-j", "4"}, true},
+  };
+  for (const char* format : {"text", "json"}) {
+    std::vector<std::string> one_args = {"-j", "1", "--format", format};
+    one_args.insert(one_args.end(), files.begin(), files.end());
+    const RunResult one = run_native_unblocked(one_args, root / "song18.mp3");
+    EXPECT_EQ(one.code, 1);
+    EXPECT_LT(one.out.find("Song 13"), one.out.find("Big")) << one.out;
+    EXPECT_NE(one.err.find("song16.mp3': no MPEG audio found"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("song18.mp3': not a regular file"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("song19.mp3': No such file or directory"), std::string::npos);
+    for (const auto& way : ways) {
+      std::vector<std::string> args = way.args;
+      args.insert(args.end(), {"--format", format});
+      args.insert(args.end(), files.begin(), files.end());
+      const auto parsed = ParseOptions(args);
+      ASSERT_TRUE(parsed.options) << parsed.error;
+      asked = 0;
+      const auto backend = way.ring_fails ? MakeNativeBackend(fileio::system_file_system(), no_ring)
+                                          : MakeNativeBackend();
+      const RunResult result = run(*backend, *parsed.options);
+      EXPECT_EQ(result.code, one.code) << way.what;
+      EXPECT_EQ(result.out, one.out) << way.what << ", " << format;
+      EXPECT_EQ(result.err, one.err) << way.what << ", " << format;
+      EXPECT_EQ(asked, way.ring_fails ? 1 : 0) << way.what;
+    }
+  }
+}
+
 TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
   TempFolder root;
   fs::create_directory(root / "sub");

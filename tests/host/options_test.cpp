@@ -98,6 +98,8 @@ TEST(TunlexMain, SaysWhatIsWrongWithACommandLineInOneLine) {
       {{"--header", "x.mp3"}, "--header needs --format tsv"},
       {{"-j=4", "x.mp3"}, "-j needs a number of files at a time, 1 or more"},
       {{"--format=", "x.mp3"}, "unknown format '' (text, tsv or json)"},
+      {{"--reads=disk", "x.mp3"}, "unknown way of reading 'disk' (ring or threads)"},
+      {{"x.mp3", "--reads"}, "--reads needs ring or threads"},
       {{}, "no MP3 file given"},
   };
   for (const Case& c : cases) {
@@ -155,7 +157,10 @@ TEST(ParseOptions, ReadsTheBatchOptions) {
   EXPECT_EQ(parsed.options->files, std::vector<std::string>{"d"});
   EXPECT_EQ(ParseOptions({"--format", "tsv", "d"}).options->format, Format::Tsv);
   EXPECT_EQ(ParseOptions({"d"}).options->format, Format::Text);
-  EXPECT_EQ(ParseOptions({"d"}).options->jobs, 1);
+  EXPECT_EQ(ParseOptions({"d"}).options->jobs, std::nullopt);
+  EXPECT_EQ(ParseOptions({"d"}).options->reads, std::nullopt);
+  EXPECT_EQ(ParseOptions({"--reads=threads", "d"}).options->reads, Reads::Threads);
+  EXPECT_EQ(ParseOptions({"--reads", "ring", "d"}).options->reads, Reads::Ring);
   EXPECT_FALSE(ParseOptions({"d"}).options->full_read);
   EXPECT_TRUE(ParseOptions({"--full-read", "d"}).options->full_read);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+// Files read ahead of their reader through the kernel's io_uring: many opens and reads are
+// in flight at once, which a disk that serves many requests together answers far sooner than
+// one call after another.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fileio/file_system.h"
+
+namespace fileio {
+
+// A file system whose open_exclusive_read hands over `paths` in their order, each already
+// open with its first and last runs read, keeping up to `depth` files in flight. Any other
+// path, or a path out of turn, is opened as the system's file system opens it; so are
+// whole-file reads and writes. nullptr when the ring cannot be set up (an old kernel, a
+// sandbox, io_uring disabled), or, with `decline_when_cached`, when the first files' pages
+// were all in memory: there the ring's one thread is slower than readers on threads.
+std::unique_ptr<FileSystem> read_ahead_through_ring(std::vector<std::string> paths, unsigned depth,
+                                                    bool decline_when_cached);
+
+}  // namespace fileio
