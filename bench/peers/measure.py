@@ -143,7 +143,9 @@ def main():
             os.link(name, os.path.join(picture_dir, name))
 
     def tunlex(jobs, target_dir, full_read=False):
-        return ([ARGS.tunlex, "--format", "tsv", "--encoding", "sjis", "-j", str(jobs)]
+        """None for `jobs`: tunlex's own choice (a deep queue cold, threads warm)."""
+        return ([ARGS.tunlex, "--format", "tsv", "--encoding", "sjis"]
+                + (["-j", str(jobs)] if jobs is not None else [])
                 + (["--full-read"] if full_read else []) + [target_dir])
 
     RUNNER = os.path.join(ARGS.peers, "runner")
@@ -212,6 +214,7 @@ def main():
          tunlex(1, picture_dir, True)),
         (f"tunlex -j {ARGS.jobs}", "tunlexN", tunlex(ARGS.jobs, "."), None),
         (f"tunlex --full-read -j {ARGS.jobs}", "tunlexfullN", tunlex(ARGS.jobs, ".", True), None),
+        ("tunlex (no -j: its own choice)", "tunlexD", tunlex(None, "."), None),
         (f"TagLib {taglib_version} (MPEG::File, Fast)", "taglib", [taglib] + files,
          [taglib] + pictures),
         ("mutagen " + mutagen_version, "mutagen", mutagen + files, mutagen + pictures),
@@ -307,7 +310,8 @@ def main():
         print(f"Cold cache: figures unavailable on this machine: {why}.")
     else:
         # The outputs compared: each -j N run against the -j 1 reading of the same kind.
-        compared = {"tunlex1": "tunlex1", "tunlexN": "tunlex1", "tunlexfullN": "tunlexfull"}
+        compared = {"tunlex1": "tunlex1", "tunlexN": "tunlex1", "tunlexfullN": "tunlexfull",
+                    "tunlexD": "tunlex1"}
         references = {}
         try:
             warm(files)
@@ -357,7 +361,7 @@ def main():
                     cold_rows)
         if "tunlex1" in outputs:
             references["tunlex1"] = outputs["tunlex1"][0]
-        checked = [(key, path) for key in ("tunlex1", "tunlexN", "tunlexfullN")
+        checked = [(key, path) for key in ("tunlex1", "tunlexN", "tunlexfullN", "tunlexD")
                    if compared[key] in references for path in outputs.get(key, [])]
         if checked:
             identical = all(filecmp.cmp(references[compared[key]], path, shallow=False)
@@ -365,10 +369,11 @@ def main():
             sizes = ", ".join(f"{os.path.getsize(references[k])} bytes {name}"
                               for k, name in (("tunlex1", "standard"), ("tunlexfull", "full"))
                               if k in references)
-            print(f"-j {ARGS.jobs} output identical to -j 1's, standard and full reading, in "
+            print(f"-j {ARGS.jobs} and no -j output identical to -j 1's, standard and full reading, in "
                   f"every cold run: {'yes' if identical else 'NO'} ({sizes})")
             if not identical:
-                failures.append(f"tunlex -j {ARGS.jobs} printed other output than -j 1 (cold)")
+                failures.append(f"tunlex -j {ARGS.jobs} or without -j printed other output than "
+                                "-j 1 (cold)")
 
     # Targets.
     print()
@@ -396,6 +401,8 @@ def main():
         return lambda: (f"{figures[a] / figures[b]:.2f}x", figures[a] / figures[b] <= limit)
 
     j = ARGS.jobs
+    goal("cold tunlex (no -j) >= 3x the strict floor's files/s (single thread)", cold,
+         ("tunlexD", "strict"), at_least(cold, "tunlexD", "strict", 3))
     goal(f"cold tunlex -j {j} >= 3x the strict floor's files/s (single thread)", cold,
          ("tunlexN", "strict"), at_least(cold, "tunlexN", "strict", 3))
     goal("tunlex -j 1 time <= 1.2x the strict floor's (warm)", best, ("tunlex1", "strict"),
