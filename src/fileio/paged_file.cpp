@@ -17,11 +17,9 @@ bool PagedFile::holds(const Run& run, std::uint64_t offset, std::size_t size) co
 }
 
 std::uint64_t PagedFile::run_begin(std::uint64_t offset, std::uint64_t size) {
-  // The page of the piece and the next; near the end, the last two pages, so the pieces read
+  // From the piece on; near the end, the file's last kRunSize bytes, so the pieces read
   // backwards from the end (ID3v1, APEv2, Lyrics3) fall in the same run.
-  const std::uint64_t page = offset / kPageSize * kPageSize;
-  const std::uint64_t last_page = (size - 1) / kPageSize * kPageSize;
-  return page == last_page && page >= kPageSize ? page - kPageSize : page;
+  return size > kRunSize ? std::min(offset, size - kRunSize) : 0;
 }
 
 PagedFile::Run& PagedFile::least_used_run() {

@@ -10,13 +10,13 @@
 namespace fileio {
 
 // The readers ask for many small pieces near a few places of a file: its first bytes, the audio
-// after a tag, its end. A small piece that no earlier read holds fetches the two pages around
-// it with one call; a few such runs are kept, so the pieces that follow cost no call. Large
-// pieces are read as they are.
+// after a tag, its end. A small piece that no earlier read holds fetches a page's worth of the
+// file from there (near the end, the file's last page's worth) with one call; a few such runs
+// are kept, so the pieces that follow cost no call. Large pieces are read as they are.
 class PagedFile final : public RandomAccessFile {
  public:
   static constexpr std::size_t kPageSize = 4096;
-  static constexpr std::size_t kRunSize = 2 * kPageSize;
+  static constexpr std::size_t kRunSize = kPageSize;
   static constexpr int kRunCount = 3;
 
   explicit PagedFile(std::unique_ptr<RandomAccessFile> file);
