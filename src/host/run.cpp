@@ -104,8 +104,10 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   constexpr int kDefaultThreads = 8;
   constexpr std::size_t kRingThreads = 4;
   std::vector<std::unique_ptr<FileReader>> readers;
-  const bool one_by_one = options.jobs == 1 && !options.reads;
-  if (!one_by_one && options.reads != Reads::Threads && !files.empty()) {
+  // The ring is the choice without -j; -j N alone keeps N threads, which a cold disk serves
+  // better than a ring only N deep.
+  const bool ring = options.reads == Reads::Ring || (!options.reads && !options.jobs);
+  if (ring && !files.empty()) {
     const auto depth = std::min(
         {static_cast<std::size_t>(options.jobs.value_or(kDefaultDepth)), files.size(), kMaxDepth});
     // Unless asked for, the ring gives way to threads on a warm cache, where they are faster.

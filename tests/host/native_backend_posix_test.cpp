@@ -350,13 +350,15 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
     const char* what;
     std::vector<std::string> args;
     bool ring_fails;
+    int ring_asked;
   } ways[] = {
-      {"the default", {}, false},
-      {"a ring deeper than the files", {"--reads", "ring", "-j", "100"}, false},
-      {"a ring of 3", {"--reads=ring", "-j3"}, false},
-      {"a ring of 1", {"--reads", "ring", "-j", "1"}, false},
-      {"4 threads", {"--reads", "threads", "-j", "4"}, false},
-      {"threads where the ring cannot be set up", {"-j", "4"}, true},
+      {"the default", {}, false, 0},
+      {"a ring deeper than the files", {"--reads", "ring", "-j", "100"}, false, 0},
+      {"a ring of 3", {"--reads=ring", "-j3"}, false, 0},
+      {"a ring of 1", {"--reads", "ring", "-j", "1"}, false, 0},
+      {"4 threads", {"--reads", "threads", "-j", "4"}, false, 0},
+      {"threads where the ring cannot be set up", {}, true, 1},
+      {"-j 4 alone: 4 threads, no ring asked for", {"-j", "4"}, true, 0},
   };
   for (const char* format : {"text", "json"}) {
     std::vector<std::string> one_args = {"-j", "1", "--format", format};
@@ -380,7 +382,7 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
       EXPECT_EQ(result.code, one.code) << way.what;
       EXPECT_EQ(result.out, one.out) << way.what << ", " << format;
       EXPECT_EQ(result.err, one.err) << way.what << ", " << format;
-      EXPECT_EQ(asked, way.ring_fails ? 1 : 0) << way.what;
+      EXPECT_EQ(asked, way.ring_asked) << way.what;
     }
   }
 }
