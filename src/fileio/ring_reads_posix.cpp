@@ -20,10 +20,17 @@ namespace fileio {
 namespace {
 
 // What a completion answers (its user data is the file's index times kSteps plus the step):
-// the open, or the read of the head run (kOpen + 1) or of the tail run (kOpen + 2).
+// the open, the read of the head run (kOpen + 1) or of the tail run (kOpen + 2), or one of the
+// reads that bring a large tag's pages into memory (kWarm, kWarm + 1).
 constexpr std::uint64_t kOpen = 0;
 constexpr std::uint64_t kHead = 1;
-constexpr std::uint64_t kSteps = 3;
+constexpr std::uint64_t kWarm = 3;
+constexpr std::uint64_t kSteps = 5;
+
+// The readers' first window over a tag: 16 KiB of its body, after its 10-byte header.
+constexpr std::uint64_t kTagWindowEnd = 10 + 16 * 1024;
+// What one warming read takes at most: that window with the tag's end, when they meet.
+constexpr std::size_t kWarmSize = 20 * 1024;
 
 struct Run {
   std::uint64_t begin = 0;
@@ -40,6 +47,8 @@ struct Slot {
   std::unique_ptr<PagedFile> file;  // nullptr for a file that cannot be read
   std::array<Run, 2> runs;
   int run_count = 0;
+  // Read only for the page cache: the readers read these pages themselves, sooner.
+  std::array<std::unique_ptr<char[]>, 2> warm;
 };
 
 // One thread owns the ring: it submits and reaps every request, so each completion reaches
@@ -48,8 +57,8 @@ class RingFileSystem final : public FileSystem {
  public:
   RingFileSystem(std::vector<std::string> paths, unsigned depth, bool decline_when_cached)
       : paths_(std::move(paths)), asked_(paths_.size(), kNotAsked), slots_(depth) {
-    // Two requests at most a file (its runs' reads), and the wake-up's.
-    if (io_uring_queue_init(std::bit_ceil(2 * depth + 1), &ring_, 0) != 0) return;
+    // Four requests at most a file (its runs' reads, two warming reads), and the wake-up's.
+    if (io_uring_queue_init(std::bit_ceil(4 * depth + 1), &ring_, 0) != 0) return;
     wake_ = ::eventfd(0, EFD_CLOEXEC);
     if (wake_ < 0) {
       io_uring_queue_exit(&ring_);
@@ -152,7 +161,8 @@ class RingFileSystem final : public FileSystem {
   // Whether the first files' opens, and the reads they lead to, all completed as they were
   // submitted: their pages were in memory.
   bool first_files_cached() {
-    for (int round = 0; round < 2; ++round) {
+    // The opens, the runs they lead to, the warming reads the head runs lead to.
+    for (int round = 0; round < 3; ++round) {
       io_uring_submit(&ring_);
       act_on_completed();
     }
@@ -243,8 +253,54 @@ class RingFileSystem final : public FileSystem {
     const auto step = data % kSteps;
     if (step == kOpen) {
       if (result >= 0) opened(slot, result);
-    } else {
+    } else if (step < kWarm) {
       slot.runs[step - kHead].result = result;
+      if (step == kHead && !stopping_) warm_large_tag(slot);
+    }
+  }
+
+  // A tag larger than the head run is read by the readers in windows, and the audio after it
+  // from its end: those pages are asked of the disk now, with the other files' reads, instead
+  // of one at a time by a reader that waits for them.
+  void warm_large_tag(Slot& slot) {
+    const Run& head = slot.runs[0];
+    if (head.begin != 0 || head.result < 10) return;
+    const auto* b = reinterpret_cast<const unsigned char*>(head.bytes.get());
+    if (b[0] != 'I' || b[1] != 'D' || b[2] != '3') return;
+    // The size bytes as the readers first take them: whole, not masked to seven bits.
+    const std::uint64_t tag_end = 10 + (std::uint64_t{b[6]} << 21) + (std::uint64_t{b[7]} << 14) +
+                                  (std::uint64_t{b[8]} << 7) + std::uint64_t{b[9]};
+    const std::uint64_t size = *slot.file->size();
+    const std::uint64_t read = static_cast<std::uint64_t>(head.result);
+    if (tag_end <= read || size <= read) return;
+    struct Span {
+      std::uint64_t begin, end;
+    };
+    Span spans[2] = {
+        {read, std::min({size, tag_end, kTagWindowEnd})},
+        {std::max(read, tag_end > PagedFile::kRunSize ? tag_end - PagedFile::kRunSize : 0),
+         std::min(size, tag_end + PagedFile::kRunSize)}};
+    int count = 2;
+    if (spans[1].begin <= spans[0].end) {
+      spans[0].end = std::max(spans[0].end, spans[1].end);
+      count = 1;
+    }
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t length =
+          std::min<std::uint64_t>(spans[i].end - spans[i].begin, kWarmSize);
+      if (length == 0) continue;
+      io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+      if (!sqe) {
+        io_uring_submit(&ring_);
+        sqe = io_uring_get_sqe(&ring_);
+      }
+      if (!sqe) return;  // the readers read these pages themselves
+      if (!slot.warm[i]) slot.warm[i] = std::make_unique_for_overwrite<char[]>(kWarmSize);
+      io_uring_prep_read(sqe, slot.fd, slot.warm[i].get(), static_cast<unsigned>(length),
+                         spans[i].begin);
+      io_uring_sqe_set_data64(sqe, slot.index * kSteps + kWarm + i);
+      ++slot.pending;
+      ++in_flight_;
     }
   }
 
