@@ -115,7 +115,7 @@ def main():
     p.add_argument("--index", required=True)
     p.add_argument("--tunlex", required=True)
     p.add_argument("--peers", required=True,
-                   help="build folder of taglib_read, floor and strict_floor")
+                   help="build folder of taglib_read, floor, strict_floor and ring_floor")
     p.add_argument("--work", required=True)
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--cold-runs", type=int, default=3)
@@ -154,6 +154,7 @@ def main():
     taglib = os.path.join(ARGS.peers, "taglib_read")
     floor = os.path.join(ARGS.peers, "floor")
     strict = os.path.join(ARGS.peers, "strict_floor")
+    ring_floor = [os.path.join(ARGS.peers, "ring_floor"), "64"]
     mutagen = [PYTHON, os.path.join(HERE, "mutagen_read.py")]
     mutagen_version = output([PYTHON, "-c", "import mutagen; print(mutagen.version_string)"])
     taglib_version = output(["pkg-config", "--modversion", "taglib"])
@@ -208,6 +209,9 @@ def main():
 
     tools = [
         ("strict floor (format's least calls)", "strict", [strict] + files, [strict] + pictures),
+        # Its reads go through the ring, which strace does not see: no bytes per picture file.
+        ("ring floor (io_uring, 64 deep, first and last 4 KiB)", "ring", ring_floor + files,
+         None),
         ("floor (same calls, no parsing)", "floor", [floor, full_plan], [floor, picture_plan]),
         ("tunlex -j 1", "tunlex1", tunlex(1, "."), tunlex(1, picture_dir)),
         ("tunlex --full-read -j 1", "tunlexfull", tunlex(1, ".", True),
@@ -405,6 +409,8 @@ def main():
          ("tunlexD", "strict"), at_least(cold, "tunlexD", "strict", 3))
     goal(f"cold tunlex -j {j} >= 3x the strict floor's files/s (single thread)", cold,
          ("tunlexN", "strict"), at_least(cold, "tunlexN", "strict", 3))
+    goal("cold: the ring floor's files/s, for scale: >= 3x the strict floor's", cold,
+         ("ring", "strict"), at_least(cold, "ring", "strict", 3))
     goal("tunlex -j 1 time <= 1.2x the strict floor's (warm)", best, ("tunlex1", "strict"),
          at_most(best, "tunlex1", "strict", 1.2))
     goal("tunlex --full-read -j 1 time <= 1.15x tunlex -j 1's (warm)", best,
