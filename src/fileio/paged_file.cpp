@@ -23,13 +23,14 @@ std::uint64_t PagedFile::run_begin(std::uint64_t offset, std::uint64_t size) {
 }
 
 PagedFile::Run& PagedFile::least_used_run() {
-  return *std::min_element(std::begin(runs_), std::end(runs_),
-                           [](const Run& a, const Run& b) { return a.last_use < b.last_use; });
+  Run& run = *std::min_element(std::begin(runs_), std::end(runs_),
+                               [](const Run& a, const Run& b) { return a.last_use < b.last_use; });
+  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
+  return run;
 }
 
 void PagedFile::seed(std::uint64_t begin, const char* bytes, std::size_t length) {
   Run& run = least_used_run();
-  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
   run.begin = begin;
   run.length = std::min(length, kRunSize);
   std::memcpy(run.bytes.get(), bytes, run.length);
@@ -38,7 +39,6 @@ void PagedFile::seed(std::uint64_t begin, const char* bytes, std::size_t length)
 
 PagedFile::Run& PagedFile::fill_run_around(std::uint64_t offset) {
   Run& run = least_used_run();
-  if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(kRunSize);
   const std::uint64_t begin = run_begin(offset, *size_);
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kRunSize, *size_ - begin));
   run.begin = begin;
@@ -54,7 +54,7 @@ std::size_t PagedFile::read_at(std::uint64_t offset, void* buffer, std::size_t s
     if (holds(candidate, offset, size)) run = &candidate;
   }
   if (!run) {
-    if (size > kPageSize) return file_->read_at(offset, buffer, size);
+    if (size > kRunSize) return file_->read_at(offset, buffer, size);
     run = &fill_run_around(offset);
   }
   run->last_use = ++uses_;

@@ -15,8 +15,7 @@ namespace fileio {
 // are kept, so the pieces that follow cost no call. Large pieces are read as they are.
 class PagedFile final : public RandomAccessFile {
  public:
-  static constexpr std::size_t kPageSize = 4096;
-  static constexpr std::size_t kRunSize = kPageSize;
+  static constexpr std::size_t kRunSize = 4096;
   static constexpr int kRunCount = 3;
 
   explicit PagedFile(std::unique_ptr<RandomAccessFile> file);
@@ -40,7 +39,7 @@ class PagedFile final : public RandomAccessFile {
   };
 
   bool holds(const Run& run, std::uint64_t offset, std::size_t size) const;
-  Run& least_used_run();
+  Run& least_used_run();  // with its buffer
   Run& fill_run_around(std::uint64_t offset);
 
   std::unique_ptr<RandomAccessFile> file_;

@@ -289,19 +289,27 @@ class RingFileSystem final : public FileSystem {
       const std::uint64_t length =
           std::min<std::uint64_t>(spans[i].end - spans[i].begin, kWarmSize);
       if (length == 0) continue;
-      io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-      if (!sqe) {
-        io_uring_submit(&ring_);
-        sqe = io_uring_get_sqe(&ring_);
-      }
-      if (!sqe) return;  // the readers read these pages themselves
       if (!slot.warm[i]) slot.warm[i] = std::make_unique_for_overwrite<char[]>(kWarmSize);
-      io_uring_prep_read(sqe, slot.fd, slot.warm[i].get(), static_cast<unsigned>(length),
-                         spans[i].begin);
-      io_uring_sqe_set_data64(sqe, slot.index * kSteps + kWarm + i);
-      ++slot.pending;
-      ++in_flight_;
+      // Not taken: the readers read these pages themselves.
+      if (!submit_read(slot, kWarm + i, slot.warm[i].get(), length, spans[i].begin)) return;
     }
+  }
+
+  // Puts a read for `step` of the slot's file in the ring, submitting what the ring holds
+  // first when it is full; false when there is still no room.
+  bool submit_read(Slot& slot, std::uint64_t step, char* buffer, std::uint64_t length,
+                   std::uint64_t offset) {
+    io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+    if (!sqe) {
+      io_uring_submit(&ring_);
+      sqe = io_uring_get_sqe(&ring_);
+    }
+    if (!sqe) return false;
+    io_uring_prep_read(sqe, slot.fd, buffer, static_cast<unsigned>(length), offset);
+    io_uring_sqe_set_data64(sqe, slot.index * kSteps + step);
+    ++slot.pending;
+    ++in_flight_;
+    return true;
   }
 
   void opened(Slot& slot, int fd) {
@@ -314,15 +322,6 @@ class RingFileSystem final : public FileSystem {
     const std::uint64_t tail = PagedFile::run_begin(size - 1, size);
     slot.run_count = head == tail ? 1 : 2;
     for (int r = 0; r < slot.run_count; ++r) {
-      io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-      if (!sqe) {
-        io_uring_submit(&ring_);
-        sqe = io_uring_get_sqe(&ring_);
-      }
-      if (!sqe) {  // never with two entries a slot; the file's own reads would fetch it
-        slot.run_count = r;
-        break;
-      }
       Run& run = slot.runs[r];
       run.begin = r == 0 ? head : tail;
       run.wanted =
@@ -330,11 +329,11 @@ class RingFileSystem final : public FileSystem {
       // Kept for the slot's next files: a fresh buffer each time costs page faults.
       if (!run.bytes) run.bytes = std::make_unique_for_overwrite<char[]>(PagedFile::kRunSize);
       run.result = -EIO;
-      io_uring_prep_read(sqe, slot.fd, run.bytes.get(), static_cast<unsigned>(run.wanted),
-                         run.begin);
-      io_uring_sqe_set_data64(sqe, slot.index * kSteps + kHead + r);
-      ++slot.pending;
-      ++in_flight_;
+      // Never without room, at two entries a slot; else the file's own reads fetch the run.
+      if (!submit_read(slot, kHead + r, run.bytes.get(), run.wanted, run.begin)) {
+        slot.run_count = r;
+        break;
+      }
     }
   }
 
