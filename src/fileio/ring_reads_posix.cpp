@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <condition_variable>
@@ -41,8 +42,11 @@ struct Run {
 
 // One file on its way: opened, then its runs read.
 struct Slot {
-  std::size_t index = 0;            // in the paths
-  int pending = 0;                  // requests in the ring
+  std::size_t index = 0;  // in the paths
+  int pending = 0;        // requests in the ring
+  // Shared with the readers, under the lock: every request done, and a reader waits for it.
+  bool complete = false;
+  bool waited = false;
   int fd = -1;                      // owned by `file` once set
   std::unique_ptr<PagedFile> file;  // nullptr for a file that cannot be read
   std::array<Run, 2> runs;
@@ -52,7 +56,10 @@ struct Slot {
 };
 
 // One thread owns the ring: it submits and reaps every request, so each completion reaches
-// the thread that asked for it. Readers on any thread take the files it has made ready.
+// the thread that asked for it. Readers on any thread take the files it has made ready. The
+// ring's thread does its work on a slot without the lock and takes it only to hand slots over,
+// and wakes the readers only for a slot one waits for: on two cores, the readers' waking and
+// their waits for the lock had made it the slowest part.
 class RingFileSystem final : public FileSystem {
  public:
   RingFileSystem(std::vector<std::string> paths, unsigned depth, bool decline_when_cached)
@@ -110,7 +117,10 @@ class RingFileSystem final : public FileSystem {
       asked_[i] = i < started_ && ready_ ? kWaiting : kDone;
       if (asked_[i] == kWaiting) {
         Slot& slot = slot_of(i);
-        changed_.wait(lock, [&] { return !ready_ || slot.pending == 0; });
+        if (!slot.complete) {
+          slot.waited = true;
+          changed_.wait(lock, [&] { return !ready_ || slot.complete; });
+        }
         // Its slot is free for another file only from here.
         asked_[i] = kDone;
         if (ready_) {
@@ -159,14 +169,26 @@ class RingFileSystem final : public FileSystem {
   }
 
   // Whether the first files' opens, and the reads they lead to, all completed as they were
-  // submitted: their pages were in memory.
+  // submitted: their pages were in memory. Before the ring's thread starts.
   bool first_files_cached() {
     // The opens, the runs they lead to, the warming reads the head runs lead to.
     for (int round = 0; round < 3; ++round) {
       io_uring_submit(&ring_);
       act_on_completed();
     }
+    publish_completed();
     return in_flight_ == 1;  // the wake-up's read alone
+  }
+
+  // Hands the slots whose requests are all done to the readers; under the lock.
+  void publish_completed() {
+    bool waited = false;
+    for (Slot* slot : completed_) {
+      slot->complete = true;
+      waited = waited || slot->waited;
+    }
+    completed_.clear();
+    if (waited) changed_.notify_all();
   }
 
   void act_on_completed() {
@@ -183,24 +205,25 @@ class RingFileSystem final : public FileSystem {
   // The ring's thread: starts files as slots free up, and acts on what completes, until told
   // to stop and every request is done.
   void serve() {
-    std::unique_lock lock(mutex_);
     for (;;) {
-      if (!stopping_) top_up();
+      {
+        const std::lock_guard lock(mutex_);
+        publish_completed();
+        if (!stopping_) top_up();
+      }
       io_uring_submit(&ring_);
       if (in_flight_ == 0) return;
       io_uring_cqe* cqe = nullptr;
-      lock.unlock();
       int error = io_uring_wait_cqe(&ring_, &cqe);
       while (error == -EINTR) error = io_uring_wait_cqe(&ring_, &cqe);
-      lock.lock();
       if (error < 0) {
         // Not expected of a working ring: the readers open the rest plainly.
+        const std::lock_guard lock(mutex_);
         ready_ = false;
         changed_.notify_all();
         return;
       }
       act_on_completed();
-      changed_.notify_all();
     }
   }
 
@@ -229,6 +252,8 @@ class RingFileSystem final : public FileSystem {
       if (!sqe) break;
       Slot& slot = slot_of(started_);
       slot.file.reset();
+      slot.complete = false;
+      slot.waited = false;
       slot.index = started_;
       slot.fd = -1;
       slot.run_count = 0;
@@ -257,6 +282,7 @@ class RingFileSystem final : public FileSystem {
       slot.runs[step - kHead].result = result;
       if (step == kHead && !stopping_) warm_large_tag(slot);
     }
+    if (slot.pending == 0) completed_.push_back(&slot);
   }
 
   // A tag larger than the head run is read by the readers in windows, and the audio after it
@@ -344,10 +370,13 @@ class RingFileSystem final : public FileSystem {
   int wake_ = -1;  // an eventfd: a reader tells the ring's thread that a slot is free
   std::uint64_t wake_count_ = 0;
   std::thread server_;
+  std::vector<Slot*> completed_;  // by the ring's thread, not yet handed over
   std::mutex mutex_;
-  std::condition_variable changed_;  // a file is ready, or the ring failed
+  std::condition_variable changed_;  // a file waited for is ready, or the ring failed
   bool ready_ = false;               // set up, and not failed since
-  bool stopping_ = false;
+  // Set under the lock; read without it by the ring's thread, which a reader wakes after
+  // setting it.
+  std::atomic<bool> stopping_ = false;
   std::size_t next_ = 0;         // the first path not handed over
   std::size_t started_ = 0;      // paths whose open is in the ring or done
   std::size_t refilled_at_ = 0;  // next_ when the free slots were last filled
