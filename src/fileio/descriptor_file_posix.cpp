@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,9 +10,15 @@
 namespace fileio {
 namespace {
 
+// The readers take a few small pieces of a large file: read-ahead would fetch what is never
+// looked at, which a cold cache pays for.
+void advise_scattered_reads(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM); }
+
 class PosixFile final : public RandomAccessFile {
  public:
-  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  // `disk_seen`: nullptr once advised.
+  PosixFile(int fd, std::uint64_t size, std::atomic<bool>* disk_seen)
+      : fd_(fd), size_(size), disk_seen_(disk_seen) {}
   ~PosixFile() override { ::close(fd_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
@@ -19,6 +26,17 @@ class PosixFile final : public RandomAccessFile {
   std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
     std::size_t done = 0;
     auto* bytes = static_cast<char*>(buffer);
+    if (disk_seen_) {
+      // What is in memory comes without waiting; the first read that would wait advises.
+      iovec piece{bytes, size};
+      const ssize_t n = ::preadv2(fd_, &piece, 1, static_cast<off_t>(offset), RWF_NOWAIT);
+      if (n > 0) done = static_cast<std::size_t>(n);
+      // Short at the end of the file is no wait.
+      if (done == size || (n >= 0 && offset + done >= size_)) return done;
+      *disk_seen_ = true;
+      disk_seen_ = nullptr;
+      advise_scattered_reads(fd_);
+    }
     while (done < size) {
       const ssize_t n = ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
@@ -34,21 +52,21 @@ class PosixFile final : public RandomAccessFile {
  private:
   int fd_;
   std::uint64_t size_;
+  std::atomic<bool>* disk_seen_;
 };
 
 }  // namespace
 
-std::unique_ptr<PagedFile> adopt_descriptor(int fd) {
+std::unique_ptr<PagedFile> adopt_descriptor(int fd, std::atomic<bool>* disk_seen) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
-  // The readers take a few small pieces of a large file: read-ahead would fetch what is
-  // never looked at, which a cold cache pays for.
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  if (disk_seen && *disk_seen) disk_seen = nullptr;
+  if (!disk_seen) advise_scattered_reads(fd);
   return std::make_unique<PagedFile>(
-      std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size)));
+      std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size), disk_seen));
 }
 
 }  // namespace fileio

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -80,7 +81,7 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
     const int fd = ::open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
-    return adopt_descriptor(fd);
+    return adopt_descriptor(fd, &disk_seen_);
   }
 
   char separator() const override { return '/'; }
@@ -121,6 +122,10 @@ class PosixFileSystem final : public FileSystem {
     }
     return true;
   }
+
+ private:
+  // Set by the first read that would have waited for the disk.
+  std::atomic<bool> disk_seen_ = false;
 };
 
 }  // namespace

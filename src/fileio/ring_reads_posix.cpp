@@ -339,6 +339,7 @@ class RingFileSystem final : public FileSystem {
   }
 
   void opened(Slot& slot, int fd) {
+    // Advised before the ring's reads, which would otherwise read ahead.
     slot.file = adopt_descriptor(fd);
     if (!slot.file || stopping_) return;
     slot.fd = fd;
