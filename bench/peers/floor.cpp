@@ -5,27 +5,31 @@
 //
 // PLAN is written by plan.py from an strace of tunlex -j 1 over the same files, so the floor
 // follows tunlex whatever form it runs in. Mirrored: openat (flags and mode as traced, failed
-// opens too), fstat/newfstatat/statx, pread64 and read (traced sizes and offsets), lseek, fcntl,
-// close, getdents64, fadvise64, and write to standard output (traced sizes). Anything else
-// tunlex calls in that stretch (brk, ioctl, futex, ...) is counted by plan.py and printed.
+// opens too), fstat/newfstatat/statx, pread64, preadv2 and read (traced sizes, offsets and
+// flags), lseek, fcntl, close, getdents64, fadvise64, and write to standard output (traced
+// sizes). Anything else tunlex calls in that stretch (brk, ioctl, futex, ...) is counted by
+// plan.py and printed.
 //
 // tunlex --format tsv -j 1 over a folder, as strace showed it:
 //   once:  openat(".", O_RDONLY|O_CLOEXEC|O_DIRECTORY); fcntl x2; getdents64(3, 32768) until it
 //          returns 0; close(3)
 //   per file:
 //     openat(AT_FDCWD, "./t00002.mp3", O_RDONLY|O_CLOEXEC); newfstatat(3, "", AT_EMPTY_PATH)
-//     fadvise64(3, 0, 0, POSIX_FADV_RANDOM)
-//     pread64(3, min(size, 4096), 0)                     the first page, for the small reads
-//     pread64(3, 128, size - 128)                        ID3v1
-//     [pread64(3, min(body, 16384), ...)]                an ID3v2 tag beyond the first page
+//     preadv2(3, min(size, 4096), 0, RWF_NOWAIT)         the first run, for the small reads
+//     preadv2(3, 4096, size - 4096, RWF_NOWAIT)          the last run: ID3v1
+//     [preadv2(3, min(body, 16384), 10, RWF_NOWAIT)]     an ID3v2 tag beyond the first run
+//     (on a cache that holds them; the first read that would wait is followed by
+//     fadvise64(3, 0, 0, POSIX_FADV_RANDOM) and pread64 from then on)
 //     close(3)
 //   write(1, 4096) as the answers fill the buffer, and the rest at exit.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +52,7 @@ enum Op : std::uint8_t {
   kStatx = 10,
   kFadvise = 11,
   kFcntl = 12,
+  kPreadv2 = 13,
 };
 
 constexpr char kMagic[8] = {'T', 'L', 'X', 'F', 'L', 'O', 'O', 'R'};
@@ -164,6 +169,27 @@ int main(int argc, char** argv) {
           const auto size = in.get<std::uint32_t>();
           const auto offset = in.get<std::uint64_t>();
           if (::pread(fd, buffer.get(), size, static_cast<off_t>(offset)) < 0) ++mismatches;
+          break;
+        }
+        case kPreadv2: {
+          const int fd = fd_of(in.get<std::int32_t>());
+          const auto size = in.get<std::uint32_t>();
+          const auto offset = in.get<std::uint64_t>();
+          const auto flags = in.get<std::int32_t>();
+          iovec piece{buffer.get(), size};
+          const ssize_t n = ::preadv2(fd, &piece, 1, static_cast<off_t>(offset), flags);
+          // Traced on a warm cache: where this read would wait, tunlex would advise and read
+          // the rest plainly, and so does the floor.
+          if (n < 0 && errno != EAGAIN) {
+            ++mismatches;
+          } else if (n < static_cast<ssize_t>(size) && (flags & RWF_NOWAIT) != 0) {
+            const std::size_t done = n > 0 ? static_cast<std::size_t>(n) : 0;
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+            if (::pread(fd, buffer.get() + done, size - done, static_cast<off_t>(offset + done)) <
+                0) {
+              ++mismatches;
+            }
+          }
           break;
         }
         case kRead: {

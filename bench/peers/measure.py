@@ -169,7 +169,8 @@ def main():
 
     # The floor's plans: what tunlex -j 1 calls, traced over all files and over the pictures.
     def trace(argv, out):
-        run(["/usr/bin/strace", "-f", "-qq", "-y", "-s", "0", "-o", out] + argv)
+        # -v: a read vector's lengths, which the floor asks for as tunlex did.
+        run(["/usr/bin/strace", "-f", "-qq", "-y", "-s", "0", "-v", "-o", out] + argv)
 
     log("bench: tracing tunlex -j 1 for the floor's plan")
     full_trace = os.path.join(work, "tunlex-all.strace")

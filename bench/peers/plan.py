@@ -10,7 +10,8 @@ MAGIC = b"TLXFLOOR"
 AT_FDCWD = -100
 
 (OPEN, FSTAT, FSTATAT, PREAD, READ, LSEEK, CLOSE, GETDENTS, WRITE, STATX, FADVISE,
- FCNTL) = range(1, 13)
+ FCNTL, PREADV2) = range(1, 14)
+IOV_LEN = re.compile(r"iov_len=(\d+)")
 
 LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(.*)$")
 FD = re.compile(r"^(-?\d+|AT_FDCWD)(?:<(.*)>)?$")
@@ -23,7 +24,9 @@ FLAG_VALUES.update({"AT_EMPTY_PATH": 0x1000, "AT_STATX_SYNC_AS_STAT": 0, "AT_NO_
                     "O_LARGEFILE": 0, "STATX_BASIC_STATS": 0x7FF, "STATX_ALL": 0xFFF,
                     "STATX_MNT_ID": 0x1000, "SEEK_SET": 0, "SEEK_CUR": 1, "SEEK_END": 2,
                     "POSIX_FADV_NORMAL": 0, "POSIX_FADV_RANDOM": 1, "POSIX_FADV_SEQUENTIAL": 2,
-                    "POSIX_FADV_WILLNEED": 3, "POSIX_FADV_DONTNEED": 4, "POSIX_FADV_NOREUSE": 5})
+                    "POSIX_FADV_WILLNEED": 3, "POSIX_FADV_DONTNEED": 4, "POSIX_FADV_NOREUSE": 5,
+                    "RWF_HIPRI": 1, "RWF_DSYNC": 2, "RWF_SYNC": 4, "RWF_NOWAIT": 8,
+                    "RWF_APPEND": 16})
 for _i, _n in enumerate(["TYPE", "MODE", "NLINK", "UID", "GID", "ATIME", "MTIME", "CTIME", "INO",
                          "SIZE", "BLOCKS", "BTIME"]):
     FLAG_VALUES["STATX_" + _n] = 1 << _i
@@ -192,6 +195,12 @@ def write_plan(trace_path, plan_path, roots):
             size = int(args[2])
             largest = max(largest, size)
             ops.append(struct.pack("<BiIQ", PREAD, fd_of(args[0])[0], size, int(args[3])))
+        elif name == "preadv2":
+            # One buffer of the vector's whole length, with the traced flags.
+            size = sum(int(n) for n in IOV_LEN.findall(args[1]))
+            largest = max(largest, size)
+            ops.append(struct.pack("<BiIQi", PREADV2, fd_of(args[0])[0], size, int(args[3]),
+                                   flags(args[4])))
         elif name == "read":
             size = int(args[2])
             largest = max(largest, size)
