@@ -180,7 +180,8 @@ class RingFileSystem final : public FileSystem {
     return in_flight_ == 1;  // the wake-up's read alone
   }
 
-  // Hands the slots whose requests are all done to the readers; under the lock.
+  // Hands the slots whose requests are all done to the readers; under the lock, or before
+  // any reader can ask.
   void publish_completed() {
     bool waited = false;
     for (Slot* slot : completed_) {
