@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 
 #include "fileio/file_system.h"
@@ -7,7 +8,8 @@
 namespace fileio {
 
 // Files held in memory, for tests and benchmarks. Counts opens and whole-file reads, and can
-// refuse to open a file as if another process held it.
+// refuse to open a file as if another process held it. Readers on several threads may open
+// and read different files at once; adding and removing files is for one thread.
 class MemoryFileSystem final : public FileSystem {
  public:
   void add(std::string path, std::string contents);
@@ -35,10 +37,10 @@ class MemoryFileSystem final : public FileSystem {
   };
   std::map<std::string, Entry, std::less<>> files_;
   bool fail_writes_ = false;
-  int opens_ = 0;
-  int open_files_ = 0;
-  int whole_file_reads_ = 0;
-  std::uint64_t bytes_read_ = 0;
+  std::atomic<int> opens_ = 0;
+  std::atomic<int> open_files_ = 0;
+  std::atomic<int> whole_file_reads_ = 0;
+  std::atomic<std::uint64_t> bytes_read_ = 0;
 };
 
 }  // namespace fileio
