@@ -51,8 +51,6 @@ struct Slot {
   std::unique_ptr<PagedFile> file;  // nullptr for a file that cannot be read
   std::array<Run, 2> runs;
   int run_count = 0;
-  // Read only for the page cache: the readers read these pages themselves, sooner.
-  std::array<std::unique_ptr<char[]>, 2> warm;
 };
 
 // One thread owns the ring: it submits and reaps every request, so each completion reaches
@@ -316,9 +314,7 @@ class RingFileSystem final : public FileSystem {
       const std::uint64_t length =
           std::min<std::uint64_t>(spans[i].end - spans[i].begin, kWarmSize);
       if (length == 0) continue;
-      if (!slot.warm[i]) slot.warm[i] = std::make_unique_for_overwrite<char[]>(kWarmSize);
-      // Not taken: the readers read these pages themselves.
-      if (!submit_read(slot, kWarm + i, slot.warm[i].get(), length, spans[i].begin)) return;
+      if (!submit_read(slot, kWarm + i, warm_bytes_.get(), length, spans[i].begin)) return;
     }
   }
 
@@ -371,6 +367,9 @@ class RingFileSystem final : public FileSystem {
   io_uring ring_{};
   int wake_ = -1;  // an eventfd: a reader tells the ring's thread that a slot is free
   std::uint64_t wake_count_ = 0;
+  // Where every warming read lands: read only for the page cache, never looked at (the readers
+  // read these pages themselves, sooner), so one buffer serves them all.
+  std::unique_ptr<char[]> warm_bytes_ = std::make_unique_for_overwrite<char[]>(kWarmSize);
   std::thread server_;
   std::vector<Slot*> completed_;  // by the ring's thread, not yet handed over
   std::mutex mutex_;

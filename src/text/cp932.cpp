@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "text/shift_jis.h"
+
 namespace text {
 namespace {
 
@@ -146,7 +148,7 @@ std::optional<std::string> cp932_to_utf16(std::string_view sjis, ByteOrder order
   out.reserve(sjis.size() * 2);
   for (std::size_t i = 0; i < sjis.size();) {
     const auto first = static_cast<unsigned char>(sjis[i]);
-    const std::size_t length = (first >= 0x81 && first <= 0x9F) || first >= 0xE0 ? 2 : 1;
+    const std::size_t length = is_sjis_lead_byte(first) ? 2 : 1;
     if (i + length > sjis.size()) return std::nullopt;
     const auto code = static_cast<std::uint16_t>(
         length == 1 ? first : first << 8 | static_cast<unsigned char>(sjis[i + 1]));
