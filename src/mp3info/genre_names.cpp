@@ -1,9 +1,10 @@
 #include "mp3info/genre_names.h"
 
 namespace mp3info {
+namespace {
 
-// The stored files rely on these exact spellings: 42 repeats 21, 99 ends in a blank.
-const std::array<std::string_view, 148> GenreNames = {
+// The names as today's players and taggers spell them (mutagen's list).
+constexpr std::array<std::string_view, 192> kPlayersGenreNames = {
     "Blues",
     "Classic Rock",
     "Country",
@@ -44,9 +45,9 @@ const std::array<std::string_view, 148> GenreNames = {
     "Sound Clip",
     "Gospel",
     "Noise",  // 30-39
-    "Alternative Rock",
+    "Alt. Rock",
     "Bass",
-    "Ska",
+    "Soul",
     "Punk",
     "Space",
     "Meditative",
@@ -63,7 +64,7 @@ const std::array<std::string_view, 148> GenreNames = {
     "Southern Rock",
     "Comedy",
     "Cult",
-    "Gangsta",  // 50-59
+    "Gangsta Rap",  // 50-59
     "Top 40",
     "Christian Rap",
     "Pop/Funk",
@@ -71,7 +72,7 @@ const std::array<std::string_view, 148> GenreNames = {
     "Native American",
     "Cabaret",
     "New Wave",
-    "Psychadelic",
+    "Psychedelic",
     "Rave",
     "Showtunes",  // 60-69
     "Trailer",
@@ -88,8 +89,8 @@ const std::array<std::string_view, 148> GenreNames = {
     "Folk-Rock",
     "National Folk",
     "Swing",
-    "Fast Fusion",
-    "Bebob",
+    "Fast-Fusion",
+    "Bebop",
     "Latin",
     "Revival",
     "Celtic",
@@ -103,7 +104,7 @@ const std::array<std::string_view, 148> GenreNames = {
     "Big Band",
     "Chorus",
     "Easy Listening",
-    "Acoustic ",  // 90-99
+    "Acoustic",  // 90-99
     "Humour",
     "Speech",
     "Chanson",
@@ -122,12 +123,12 @@ const std::array<std::string_view, 148> GenreNames = {
     "Folklore",
     "Ballad",
     "Power Ballad",
-    "Rhytmic Soul",
+    "Rhythmic Soul",
     "Freestyle",  // 110-119
     "Duet",
     "Punk Rock",
     "Drum Solo",
-    "Acapella",
+    "A Cappella",
     "Euro-House",
     "Dance Hall",
     "Goa",
@@ -137,62 +138,105 @@ const std::array<std::string_view, 148> GenreNames = {
     "Terror",
     "Indie",
     "BritPop",
-    "Negerpunk",
+    "Afro-Punk",
     "Polsk Punk",
     "Beat",
-    "Christian Gangsta",
+    "Christian Gangsta Rap",
     "Heavy Metal",
     "Black Metal",
     "Crossover",  // 130-139
-    "Contemporary C",
+    "Contemporary Christian",
     "Christian Rock",
     "Merengue",
     "Salsa",
     "Thrash Metal",
     "Anime",
     "JPop",
-    "SynthPop",  // 140-147
+    "Synthpop",
+    "Abstract",
+    "Art Rock",  // 140-149
+    "Baroque",
+    "Bhangra",
+    "Big Beat",
+    "Breakbeat",
+    "Chillout",
+    "Downtempo",
+    "Dub",
+    "EBM",
+    "Eclectic",
+    "Electro",  // 150-159
+    "Electroclash",
+    "Emo",
+    "Experimental",
+    "Garage",
+    "Global",
+    "IDM",
+    "Illbient",
+    "Industro-Goth",
+    "Jam Band",
+    "Krautrock",  // 160-169
+    "Leftfield",
+    "Lounge",
+    "Math Rock",
+    "New Romantic",
+    "Nu-Breakz",
+    "Post-Punk",
+    "Post-Rock",
+    "Psytrance",
+    "Shoegaze",
+    "Space Rock",  // 170-179
+    "Trop Rock",
+    "World Music",
+    "Neoclassical",
+    "Audiobook",
+    "Audio Theatre",
+    "Neue Deutsche Welle",
+    "Podcast",
+    "Indie Rock",
+    "G-Funk",
+    "Dubstep",  // 180-189
+    "Garage Rock",
+    "Psybient",  // 190-191
 };
 
-namespace {
+struct Spelling {
+  std::size_t Number;
+  std::string_view Name;
+};
 
-// 148-191, as the common players name them.
-constexpr std::array<std::string_view, 44> kAddedGenreNames = {
-    "Abstract",      "Art Rock",
-    "Baroque",       "Bhangra",
-    "Big Beat",      "Breakbeat",
-    "Chillout",      "Downtempo",
-    "Dub",           "EBM",
-    "Eclectic",      "Electro",
-    "Electroclash",  "Emo",
-    "Experimental",  "Garage",
-    "Global",        "IDM",
-    "Illbient",      "Industro-Goth",
-    "Jam Band",      "Krautrock",
-    "Leftfield",     "Lounge",
-    "Math Rock",     "New Romantic",
-    "Nu-Breakz",     "Post-Punk",
-    "Post-Rock",     "Psytrance",
-    "Shoegaze",      "Space Rock",
-    "Trop Rock",     "World Music",
-    "Neoclassical",  "Audiobook",
-    "Audio Theatre", "Neue Deutsche Welle",
-    "Podcast",       "Indie Rock",
-    "G-Funk",        "Dubstep",
-    "Garage Rock",   "Psybient"};
+// Where the standard reading keeps an older spelling: the stored files rely on these.
+constexpr Spelling kOlderSpellings[] = {
+    {40, "Alternative Rock"}, {59, "Gangsta"},    {67, "Psychadelic"},
+    {84, "Fast Fusion"},      {85, "Bebob"},      {118, "Rhytmic Soul"},
+    {123, "Acapella"},        {133, "Negerpunk"}, {147, "SynthPop"},
+};
+
+constexpr std::array<std::string_view, 148> standard_genre_names() {
+  std::array<std::string_view, 148> names{};
+  for (std::size_t number = 0; number < names.size(); ++number) {
+    names[number] = kPlayersGenreNames[number];
+  }
+  for (const Spelling& older : kOlderSpellings) names[older.Number] = older.Name;
+  return names;
+}
+
+template <std::size_t N>
+std::optional<std::string_view> name_in(const std::array<std::string_view, N>& names,
+                                        std::int64_t number) {
+  if (number < 0 || number >= static_cast<std::int64_t>(N)) return std::nullopt;
+  return names[static_cast<std::size_t>(number)];
+}
 
 }  // namespace
 
+constinit const std::array<std::string_view, 148> GenreNames = standard_genre_names();
+
 std::optional<std::string_view> GenreName(std::int64_t number) {
-  if (number < 0 || number >= static_cast<std::int64_t>(GenreNames.size())) return std::nullopt;
-  return GenreNames[static_cast<std::size_t>(number)];
+  return name_in(GenreNames, number);
 }
 
-std::optional<std::string_view> ExtendedGenreName(std::int64_t number) {
-  if (const auto name = GenreName(number)) return name;
-  const std::int64_t added = number - static_cast<std::int64_t>(GenreNames.size());
-  if (added < 0 || added >= static_cast<std::int64_t>(kAddedGenreNames.size())) return std::nullopt;
-  return kAddedGenreNames[static_cast<std::size_t>(added)];
+std::optional<std::string_view> PlayersGenreName(std::int64_t number) {
+  return name_in(kPlayersGenreNames, number);
 }
 
 }  // namespace mp3info

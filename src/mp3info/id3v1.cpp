@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "mp3info/genre_names.h"
 #include "mp3info/tag_text.h"
 
 namespace mp3info {
@@ -31,7 +30,7 @@ std::string field_text(const std::array<char, kTagSize>& tag, std::size_t offset
 
 }  // namespace
 
-TagTexts ReadId3v1Tag(fileio::RandomAccessFile& file) {
+TagTexts ReadId3v1Tag(fileio::RandomAccessFile& file, GenreNameOf genre_name) {
   TagTexts info;
   const auto size = file.size();
   if (!size || *size < kTagSize) return info;
@@ -45,7 +44,7 @@ TagTexts ReadId3v1Tag(fileio::RandomAccessFile& file) {
   info.Year = field_text(tag, kYear, kYearSize);
 
   const auto genre = static_cast<unsigned char>(tag[kGenreByte]);
-  info.Genre = std::string(GenreName(genre).value_or(""));
+  info.Genre = std::string(genre_name(genre).value_or(""));
 
   const std::string_view comment_head(tag.data() + kComment, kCommentBytesBeforeTrack);
   if (comment_head.find('\0') != std::string_view::npos) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,11 +58,11 @@ std::optional<TagHeader> read_tag_header(fileio::RandomAccessFile& file, std::ui
 class BodyCursor {
  public:
   BodyCursor(TagBodyWindow& body, bool unsynchronised)
-      : body_(body), unsynchronised_(unsynchronised) {}
+      : body_(&body), unsynchronised_(unsynchronised) {}
 
   // The position in the stored bytes.
   std::uint64_t position() const { return position_; }
-  bool at_end() const { return position_ >= body_.data_end(); }
+  bool at_end() const { return position_ >= body_->data_end(); }
 
   // Up to `count` bytes; fewer where the data ends.
   std::string read(std::size_t count) {
@@ -70,40 +71,71 @@ class BodyCursor {
     return out;
   }
 
-  void skip(std::uint64_t count) {
-    if (!unsynchronised_) {
-      position_ = std::min(position_ + count, body_.data_end());
-      return;
+  // Whether all `count` bytes were there to pass over.
+  bool skip(std::uint64_t count) {
+    const std::uint64_t stored_left = body_->data_end() - std::min(position_, body_->data_end());
+    // Each restored byte costs at least one stored byte: a claim beyond the stored bytes ends
+    // the walk without reading them.
+    if (count > stored_left) {
+      position_ = body_->data_end();
+      return false;
     }
-    walk(count, nullptr);
+    if (!unsynchronised_) {
+      position_ += count;
+      return true;
+    }
+    return walk(count, nullptr) == count;
   }
 
  private:
-  void walk(std::uint64_t count, std::string* out) {
-    while (count > 0 && !at_end()) {
-      const auto chunk = body_.rest_from(position_);
+  // The bytes of one window used, as stored and as restored.
+  struct Step {
+    std::size_t Stored = 0;
+    std::uint64_t Restored = 0;
+  };
+
+  // Restored bytes taken, at most `count`.
+  std::uint64_t walk(std::uint64_t count, std::string* out) {
+    std::uint64_t taken = 0;
+    while (taken < count && !at_end()) {
+      const auto chunk = body_->rest_from(position_);
       if (chunk.empty()) break;
-      if (!unsynchronised_) {
-        const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(count, chunk.size()));
-        if (out != nullptr) out->append(chunk.substr(0, taken));
-        position_ += taken;
-        count -= taken;
-        continue;
-      }
-      std::size_t i = 0;
-      for (; i < chunk.size() && count > 0; ++i) {
-        const auto byte = static_cast<unsigned char>(chunk[i]);
-        const bool inserted = after_ff_ && byte == 0;
-        after_ff_ = byte == 0xFF;
-        if (inserted) continue;
-        if (out != nullptr) out->push_back(static_cast<char>(byte));
-        --count;
-      }
-      position_ += i;
+      const Step step = take_from(chunk, count - taken, out);
+      position_ += step.Stored;
+      taken += step.Restored;
     }
+    return taken;
   }
 
-  TagBodyWindow& body_;
+  // Takes a run up to and with the next 0xFF at once, so that long runs without one (a
+  // picture, a sparse file's zeros) cost no more than a copy.
+  Step take_from(std::string_view chunk, std::uint64_t wanted, std::string* out) {
+    Step step;
+    while (step.Stored < chunk.size() && step.Restored < wanted) {
+      const std::string_view rest = chunk.substr(step.Stored);
+      if (unsynchronised_ && after_ff_ && rest.front() == '\0') {  // put there by the writer
+        after_ff_ = false;
+        ++step.Stored;
+        continue;
+      }
+      const std::string_view run = rest.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                      wanted - step.Restored, rest.size())));
+      const std::size_t length = unsynchronised_ ? through_first_ff(run) : run.size();
+      if (out != nullptr) out->append(run.substr(0, length));
+      after_ff_ = run[length - 1] == '\xFF';
+      step.Stored += length;
+      step.Restored += length;
+    }
+    return step;
+  }
+
+  static std::size_t through_first_ff(std::string_view bytes) {
+    const void* ff = std::memchr(bytes.data(), 0xFF, bytes.size());
+    if (ff == nullptr) return bytes.size();
+    return static_cast<std::size_t>(static_cast<const char*>(ff) - bytes.data()) + 1;
+  }
+
+  TagBodyWindow* body_;
   bool unsynchronised_;
   std::uint64_t position_ = 0;
   bool after_ff_ = false;
@@ -126,6 +158,15 @@ bool is_frame_id_byte(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c 
 
 bool is_frame_id(std::string_view id) {
   return std::all_of(id.begin(), id.end(), is_frame_id_byte);
+}
+
+bool is_padding(std::string_view bytes) {
+  return !bytes.empty() && bytes.find_first_not_of('\0') == std::string_view::npos;
+}
+
+// Whether `next`, the bytes where a frame ends, begin another frame or the padding.
+bool begins_frame_or_padding(std::string_view next, std::size_t id_size) {
+  return is_padding(next) || (next.size() == id_size && is_frame_id(next));
 }
 
 enum class Item { Title, Artist, Album, Year, RecordingTime, Track, Genre };
@@ -173,13 +214,14 @@ bool all_filled(const TagTexts& texts) {
 }
 
 // The text up to its terminator: one zero byte, or two on a code unit boundary in UTF-16. In
-// version 2.4 a zero separates values, so this is the first.
+// version 2.4 a zero separates values, so this is the first. A last byte that is no whole code
+// unit (a one-byte terminator, an odd frame size) is no part of the text.
 std::string_view first_value(std::string_view text, bool utf16) {
   if (!utf16) return UntilFirstZero(text);
   for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
     if (text[i] == '\0' && text[i + 1] == '\0') return text.substr(0, i);
   }
-  return text;
+  return text.substr(0, text.size() - text.size() % 2);
 }
 
 // A frame's text in code page 932, from its encoding byte on; nullopt for an unknown encoding.
@@ -227,20 +269,26 @@ bool all_digits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The genre a number or one of the two word references of version 2.3 names.
+// A genre number, or one of the two word references of version 2.3.
+bool is_genre_reference(std::string_view text) {
+  return all_digits(text) || text == "RX" || text == "CR";
+}
+
+// The genre a reference names; nullopt for a number that names none.
 std::optional<std::string> genre_named_by(std::string_view reference) {
   if (reference == "RX") return "Remix";
   if (reference == "CR") return "Cover";
   if (!all_digits(reference) || reference.size() > 3) return std::nullopt;
   int number = 0;
   for (const char c : reference) number = number * 10 + (c - '0');
-  if (const auto name = ExtendedGenreName(number)) return std::string(*name);
+  if (const auto name = PlayersGenreName(number)) return std::string(*name);
   return std::nullopt;
 }
 
 // The first genre of a genre text in any version's form: "(17)" and "(17)Rock & Roll" (its
 // reference first), "(17)(24)", "((" for a text beginning with "(", "(RX)" and "(CR)", and
-// version 2.4's bare "17", "RX" and "CR". A reference that names no genre is passed over.
+// version 2.4's bare "17", "RX" and "CR". A reference that names no genre is passed over; a
+// text in parentheses that is no reference, "(Rap & Hip-Hop)", is the genre as it stands.
 std::string first_genre(std::string_view genre) {
   genre = TrimRight(genre);
   while (!genre.empty()) {
@@ -248,7 +296,9 @@ std::string first_genre(std::string_view genre) {
     if (!genre.starts_with('(')) return genre_named_by(genre).value_or(std::string(genre));
     const auto close = genre.find(')');
     if (close == std::string_view::npos) return std::string(genre);
-    if (auto name = genre_named_by(genre.substr(1, close - 1))) return *name;
+    const std::string_view inside = genre.substr(1, close - 1);
+    if (!is_genre_reference(inside)) return std::string(genre);
+    if (auto name = genre_named_by(inside)) return *name;
     genre.remove_prefix(close + 1);
   }
   return std::string();
@@ -278,9 +328,18 @@ constexpr std::size_t kDataLengthSize = 4;
 bool ends_at_frame_boundary(TagBodyWindow& body, std::uint64_t position, std::uint64_t body_end) {
   if (position == body_end) return true;
   if (position > body_end) return false;
-  const auto next = body.bytes(position, 4);
-  if (next.empty()) return false;
-  return next.find_first_not_of('\0') == std::string_view::npos || is_frame_id(next);
+  return begins_frame_or_padding(body.bytes(position, 4), 4);
+}
+
+// Whether a frame whose data starts at `cursor` and holds `size` bytes ends at the end of the
+// body, at padding or before another frame; if so, `cursor` is moved there.
+bool pass_to_frame_boundary(BodyCursor& cursor, std::uint64_t size, std::size_t id_size) {
+  BodyCursor after = cursor;
+  if (!after.skip(size)) return false;
+  BodyCursor peek = after;
+  if (!after.at_end() && !begins_frame_or_padding(peek.read(id_size), id_size)) return false;
+  cursor = after;
+  return true;
 }
 
 // A version 2.4 frame size, synchsafe by the format; some writers store it plain, so where the
@@ -333,12 +392,17 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
     const std::string frame_header = cursor.read(format.header_size());
     if (frame_header.size() < format.header_size()) break;
     const std::string_view id(frame_header.data(), format.IdSize);
-    // Padding, or bytes no reader could take for a frame: no frame follows that can be found.
-    if (!is_frame_id(id)) break;
+    if (is_padding(id)) break;
     const std::string_view size_bytes(frame_header.data() + format.IdSize, format.SizeSize);
     const std::uint64_t size =
         version == 4 ? v24_frame_size(body, size_bytes, cursor.position(), header.BodySize)
                      : read_be(size_bytes);
+    if (!is_frame_id(id)) {
+      // A misspelt identifier ("Date", "TP1\0"): the common readers go on where its size leads
+      // to a frame or to padding; where it does not, nothing after it can be found.
+      if (pass_to_frame_boundary(cursor, size, format.IdSize)) continue;
+      break;
+    }
     const auto flags = static_cast<std::uint16_t>(
         read_be(std::string_view(frame_header).substr(format.IdSize + format.SizeSize)));
 
@@ -371,29 +435,13 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
   return texts;
 }
 
-// The genre of an ID3v1 tag whose byte names one of the players' added genres.
-std::string added_v1_genre(fileio::RandomAccessFile& file) {
-  constexpr std::uint64_t kV1TagSize = 128;
-  const auto size = file.size();
-  if (!size || *size < kV1TagSize) return std::string();
-  std::array<char, 3> marker{};
-  unsigned char genre = 0;
-  if (file.read_at(*size - kV1TagSize, marker.data(), marker.size()) != marker.size() ||
-      std::string_view(marker.data(), marker.size()) != "TAG" ||
-      file.read_at(*size - 1, &genre, 1) != 1) {
-    return std::string();
-  }
-  return std::string(ExtendedGenreName(genre).value_or(""));
-}
-
 void fill_empty_from_v1(fileio::RandomAccessFile& file, TagTexts& texts) {
   if (all_filled(texts)) return;
-  const TagTexts v1 = ReadId3v1Tag(file);
+  const TagTexts v1 = ReadId3v1Tag(file, PlayersGenreName);
   for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,
                       &TagTexts::Track, &TagTexts::Genre}) {
     if ((texts.*member).empty()) texts.*member = v1.*member;
   }
-  if (texts.Genre.empty()) texts.Genre = added_v1_genre(file);
 }
 
 }  // namespace

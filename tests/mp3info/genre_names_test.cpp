@@ -2,35 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace mp3info {
 namespace {
 
-TEST(GenreNames, HoldsExactly148NamesWithTheirKnownQuirks) {
-  ASSERT_EQ(GenreNames.size(), 148u);
-  EXPECT_EQ(GenreNames[0], "Blues");
-  EXPECT_EQ(GenreNames[17], "Rock");
-  EXPECT_EQ(GenreNames[21], "Ska");
-  EXPECT_EQ(GenreNames[42], GenreNames[21]);
-  EXPECT_EQ(GenreNames[99], "Acoustic ");  // the blank is part of the name
-  EXPECT_EQ(GenreNames[136], "Christian Gangsta");
-  EXPECT_EQ(GenreNames[140], "Contemporary C");
-  EXPECT_EQ(GenreNames[147], "SynthPop");
-  const auto longest =
-      std::max_element(GenreNames.begin(), GenreNames.end(),
-                       [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
-  EXPECT_EQ(longest->size(), 17u);
-}
-
-// Catches a misspelt, dropped or swapped name anywhere in the table. The value is FNV-1a 64 of
-// the 148 names joined by '\n', worked out once by a separate script from the published list.
-TEST(GenreNames, MatchesThePublishedListByteForByte) {
+// FNV-1a 64 of the names joined by '\n': a misspelt, dropped or swapped name anywhere changes it.
+template <std::size_t N>
+std::pair<std::size_t, std::uint64_t> joined_size_and_hash(
+    const std::array<std::string_view, N>& names) {
   std::string joined;
-  for (const std::string_view name : GenreNames) {
+  for (const std::string_view name : names) {
     if (!joined.empty()) joined += '\n';
     joined += name;
   }
@@ -39,8 +25,34 @@ TEST(GenreNames, MatchesThePublishedListByteForByte) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3u;
   }
-  EXPECT_EQ(joined.size(), 1323u);
-  EXPECT_EQ(hash, 0xbba949b16822ff15u);
+  return {joined.size(), hash};
+}
+
+TEST(GenreNames, Holds148NamesInTheOlderSpellingsWithoutTheCutOrMisplacedOnes) {
+  ASSERT_EQ(GenreNames.size(), 148u);
+  EXPECT_EQ(GenreNames[0], "Blues");
+  EXPECT_EQ(GenreNames[17], "Rock");
+  EXPECT_EQ(GenreNames[21], "Ska");
+  EXPECT_EQ(GenreNames[42], "Soul");
+  EXPECT_EQ(GenreNames[67], "Psychadelic");
+  EXPECT_EQ(GenreNames[99], "Acoustic");
+  EXPECT_EQ(GenreNames[123], "Acapella");
+  EXPECT_EQ(GenreNames[136], "Christian Gangsta Rap");
+  EXPECT_EQ(GenreNames[140], "Contemporary Christian");
+  EXPECT_EQ(GenreNames[147], "SynthPop");
+}
+
+// The values were worked out once by a separate script: from the published list with 42, 99,
+// 136 and 140 mended, and from mutagen's list of 192 names.
+TEST(GenreNames, MatchesThePublishedListsByteForByte) {
+  EXPECT_EQ(joined_size_and_hash(GenreNames),
+            std::make_pair(std::size_t{1335}, std::uint64_t{0xdd18a0c330d9c86au}));
+  std::array<std::string_view, 192> players{};
+  for (std::size_t number = 0; number < players.size(); ++number) {
+    players[number] = PlayersGenreName(static_cast<std::int64_t>(number)).value_or("");
+  }
+  EXPECT_EQ(joined_size_and_hash(players),
+            std::make_pair(std::size_t{1756}, std::uint64_t{0x96c544f1360250e1u}));
 }
 
 TEST(GenreName, NamesOnlyNumbers0To147) {
@@ -53,17 +65,19 @@ TEST(GenreName, NamesOnlyNumbers0To147) {
   }
 }
 
-TEST(ExtendedGenreName, AddsThePlayersNames148To191) {
-  for (std::int64_t number = 0; number < 148; ++number) {
-    EXPECT_EQ(ExtendedGenreName(number), GenreName(number)) << number;
-  }
-  EXPECT_EQ(ExtendedGenreName(148), "Abstract");
-  EXPECT_EQ(ExtendedGenreName(169), "Krautrock");
-  EXPECT_EQ(ExtendedGenreName(185), "Neue Deutsche Welle");
-  EXPECT_EQ(ExtendedGenreName(191), "Psybient");
+TEST(PlayersGenreName, NamesNumbers0To191AsTodaysPlayersSpellThem) {
+  const std::pair<std::int64_t, std::string_view> cases[] = {
+      {0, "Blues"},       {40, "Alt. Rock"},
+      {42, "Soul"},       {67, "Psychedelic"},
+      {99, "Acoustic"},   {123, "A Cappella"},
+      {133, "Afro-Punk"}, {147, "Synthpop"},
+      {148, "Abstract"},  {185, "Neue Deutsche Welle"},
+      {191, "Psybient"},
+  };
+  for (const auto& [number, name] : cases) EXPECT_EQ(PlayersGenreName(number), name) << number;
   for (const std::int64_t number : {std::int64_t{-1}, std::int64_t{192}, std::int64_t{255},
                                     std::numeric_limits<std::int64_t>::max()}) {
-    EXPECT_EQ(ExtendedGenreName(number), std::nullopt) << number;
+    EXPECT_EQ(PlayersGenreName(number), std::nullopt) << number;
   }
 }
 

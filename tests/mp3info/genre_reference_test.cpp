@@ -19,7 +19,7 @@ TEST(ResolveGenreReference, ResolvesALeadingReference) {
       {"(17)", "Rock"},
       {"(0)", "Blues"},
       {"(147)", "SynthPop"},
-      {"(99)", "Acoustic "},
+      {"(42)", "Soul"},
       {"(017)", "Rock"},
       {"(+17)", "Rock"},
       {"(-0)", "Blues"},

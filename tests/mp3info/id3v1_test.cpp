@@ -95,8 +95,17 @@ TEST(Id3v1Tag, GenreByteNamesTheGenre) {
     std::uint8_t genre;
     const char* expected;
   } const cases[] = {
-      {0, "Blues"},      {17, "Rock"}, {42, "Ska"}, {99, "Acoustic "},
-      {147, "SynthPop"}, {148, ""},    {200, ""},   {255, ""},
+      {0, "Blues"},
+      {17, "Rock"},
+      {42, "Soul"},
+      {67, "Psychadelic"},
+      {99, "Acoustic"},
+      {136, "Christian Gangsta Rap"},
+      {140, "Contemporary Christian"},
+      {147, "SynthPop"},
+      {148, ""},
+      {200, ""},
+      {255, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_id3v1(kAudio + id3v1_tag({.genre = c.genre})).Genre, c.expected) << int{c.genre};

@@ -98,6 +98,8 @@ TEST(ReadTagsFull, ConvertsEachEncodingToCodePage932) {
       {"\x01\xFF\xFE"s
        "A\0\x00\x4E\0\0"s,
        "A\x88\xEA", "a zero byte inside a code unit"},
+      {"\x01\xFF\xFEL\0e\0m\0\0"s, "Lem", "UTF-16, a one-byte terminator"},
+      {"\x02\0L\0e\0m\0"s, "Lem", "UTF-16BE, an odd frame size"},
       {"\x04Four"s, "v1", "an unknown encoding: the frame is not used"},
   };
   for (const Case& c : cases) {
@@ -157,6 +159,51 @@ TEST(ReadTagsFull, UndoesUnsynchronisation) {
     EXPECT_EQ(read.Texts.Artist, "Artist") << c.shows;
     EXPECT_EQ(read.AudioOffset, c.file.size()) << c.shows;
   }
+}
+
+// Restoring a window's bytes must not depend on where the windows fall: a 0xFF at a window's
+// end, its inserted zero at the next one's start, runs of 0xFF, misspelt frames skipped.
+TEST(ReadTagsFull, UnsynchronisedTagGivesTheSameTextsThroughAnyWindow) {
+  const std::string ffs = "\xFF\xFF\xFFx\xFF\xFE\xFF"s;
+  const std::string v23 = Id3v2Builder(3)
+                              .text_frame("TIT2", "T" + ffs)
+                              .frame("PRIV", ffs + ffs + ffs)
+                              .frame_claiming_size("Date", 7, ffs)
+                              .text_frame("TPE1", ffs + "A")
+                              .frame("TALB", "\x01\xFF\xFE\x42\x30\x21\xFF\0\0"s)
+                              .text_frame("TCON", "(17)")
+                              .build();
+  const std::string good = tag_of(3, 0x80, unsynchronise(v23.substr(10))) + "\xFF\xFB\x90\x64"s;
+  std::mt19937 random(19);
+  for (int round = 0; round < 200; ++round) {
+    std::string file = good;
+    for (int i = 0; i < round % 4; ++i) file[10 + random() % (file.size() - 10)] = '\xFF';
+    const TagTexts whole = read_full(file, file.size()).Texts;
+    if (round == 0) {
+      EXPECT_EQ(whole, texts("T" + ffs, ffs + "A", "\x82\xA0\x82\x60", "", "", "Rock"));
+    }
+    for (std::size_t window = 16; window <= 80; ++window) {
+      EXPECT_EQ(read_full(file, window).Texts, whole) << "round " << round << ", window " << window;
+    }
+  }
+}
+
+// A tag may claim 256 MiB and a frame in it 2 GiB: a claim beyond the bytes that remain leads
+// past the tag, so nothing after it is read.
+TEST(ReadTagsFull, UnsynchronisedFrameClaimingMoreThanTheTagHoldsIsNotWalkedThrough) {
+  const std::string frames = Id3v2Builder(3)
+                                 .text_frame("TIT2", "Title")
+                                 .frame_claiming_size("APIC", 0x7FFFFFFF, "")
+                                 .build()
+                                 .substr(10);
+  std::string file = "ID3\x03\0\x80\x7F\x7F\x7F\x7F"s + unsynchronise(frames);
+  file.resize(1024 * 1024);
+  file += id3v1_tag({.artist = "v1"});
+  fixtures::BytesFile bytes(file);
+  const FullTags read = ReadTagsFull(bytes);
+  EXPECT_EQ(read.Texts.Title, "Title");
+  EXPECT_EQ(read.Texts.Artist, "v1");
+  EXPECT_LT(bytes.bytes_read, 2 * kId3v2WindowSize);
 }
 
 TEST(ReadTagsFull, PassesOverExtendedHeaderAndUnreadableFrames) {
@@ -229,7 +276,14 @@ TEST(ReadTagsFull, GenreTakesTheFirstValueOfEveryForm) {
       {"Jazz|(17)", "Jazz"},
       {"(148)", "Abstract"},
       {"191", "Psybient"},
-      {"(99)", "Acoustic "},
+      {"(99)", "Acoustic"},
+      {"(40)", "Alt. Rock"},
+      {"(133)", "Afro-Punk"},
+      // No reference: the text as the peers keep it, parentheses and all.
+      {"(Rap & Hip-Hop)", "(Rap & Hip-Hop)"},
+      {"(999)(Rap & Hip-Hop)", "(Rap & Hip-Hop)"},
+      {"(17)(Rap & Hip-Hop)", "Rock"},
+      {"()", "()"},
   };
   for (const auto& [text, genre] : cases) {
     std::string body = "\0"s + std::string(text);
@@ -273,6 +327,54 @@ TEST(ReadTagsFull, ItemsTheId3v2TagLeavesEmptyComeFromId3v1) {
     EXPECT_EQ(read.Texts, c.expected) << c.shows;
     EXPECT_EQ(read.AudioOffset, c.id3v2.size()) << c.shows;
   }
+}
+
+TEST(ReadTagsFull, Id3v1GenreByteIsNamedAsThePlayersNameIt) {
+  for (const auto& [genre, name] : {std::pair<std::uint8_t, std::string_view>{40, "Alt. Rock"},
+                                    {67, "Psychedelic"},
+                                    {191, "Psybient"},
+                                    {192, ""}}) {
+    EXPECT_EQ(read_full(id3v1_tag({.title = "T", .genre = genre})).Texts.Genre, name) << int{genre};
+  }
+}
+
+// Real files hold frames under identifiers no reader knows ("Date", "T+LB", "TP1\0").
+TEST(ReadTagsFull, MisspeltFrameIsPassedOverWhereItsSizeLeadsToAFrameOrPadding) {
+  const auto tag_with = [](std::uint8_t version, std::string_view misspelt, std::uint32_t size,
+                           std::uint8_t flags = 0) {
+    const std::string_view title = version == 2 ? "TT2" : "TIT2";
+    const std::string_view artist = version == 2 ? "TP1" : "TPE1";
+    return Id3v2Builder(version)
+        .flags(flags)
+        .text_frame(title, "Title")
+        .frame_claiming_size(misspelt, size, std::string(12, '\xFF'))
+        .text_frame(artist, "Artist")
+        .padding(16)
+        .build();
+  };
+  struct Case {
+    std::string file;
+    const char* artist;
+    const char* shows;
+  } const cases[] = {
+      {tag_with(3, "Date", 12), "Artist", "2.3, a frame follows"},
+      {tag_with(3, "TP1\0"s, 12), "Artist", "2.3, a zero in the identifier"},
+      {tag_with(4, "T+LB", 12), "Artist", "2.4"},
+      {tag_with(2, "T+L", 12), "Artist", "2.2"},
+      {tag_with(3, "Date", 11), "", "the size leads into a frame"},
+      {tag_with(3, "Date", 13), "", "the size leads past a frame's start"},
+      {tag_with(3, "Date", 4096), "", "the size leads past the tag"},
+  };
+  for (const Case& c : cases) {
+    const FullTags read = read_full(c.file + id3v1_tag({.album = "v1"}));
+    EXPECT_EQ(read.Texts.Title, "Title") << c.shows;
+    EXPECT_EQ(read.Texts.Artist, c.artist) << c.shows;
+    EXPECT_EQ(read.Texts.Album, "v1") << c.shows;
+  }
+  // In an unsynchronised tag the size counts the restored bytes: 12 0xFF, stored as 24 bytes.
+  const std::string v23 = tag_with(3, "Date", 12);
+  const std::string unsynchronised = tag_of(3, 0x80, unsynchronise(v23.substr(10)));
+  EXPECT_EQ(read_full(unsynchronised).Texts.Artist, "Artist");
 }
 
 TEST(ReadTagsFull, FirstFrameOfAnItemCountsAndTheScanStopsAtPadding) {

@@ -157,8 +157,7 @@ TEST(Id3v2Frames, GenreIsCutAtItsZeroTrimmedThenResolved) {
       {"(200)", ""},           {"(17)(24)", "(24)"},
       {"Rock  \t", "Rock"},    {"(17)  ", "Rock"},  // trimmed before resolving
       {"(17)\0(24)"s, "Rock"},                      // cut before resolving
-      {"(99)", "Acoustic "},                        // the name itself is not trimmed
-      {"  Pop", "  Pop"},
+      {"(99)", "Acoustic"},    {"  Pop", "  Pop"},
   };
   for (const Case& c : cases) {
     const std::string tag = Id3v2Builder(3).text_frame("TCON", c.text).build();

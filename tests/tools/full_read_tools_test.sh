@@ -82,7 +82,12 @@ run mid3v2 -a "テスト" -t "夜明けのうた😀" -A "Café" -T 5 -y 2020 -g
 run lame --quiet -m m -b 24 --resample 16 tone.wav mid3v2-over-id3v2.mp3
 run id3v2 -a "Old Artist" -t "Old Title" -A "Old Album" -y 1990 -T 1 -g 13 mid3v2-over-id3v2.mp3
 run mid3v2 -t "夜明け" -T 9 mid3v2-over-id3v2.mp3
-files+=(mid3v2-v24.mp3 mid3v2-over-id3v2.mp3)
+# Genres whose names the stored table spells otherwise, and a text in parentheses.
+run lame --quiet -m m -b 32 --resample 16 tone.wav id3v2-genre-133.mp3
+run id3v2 -a "Genre Number" -g 133 id3v2-genre-133.mp3
+run lame --quiet -m m -b 32 --resample 16 tone.wav mid3v2-genre-text.mp3
+run mid3v2 -a "Genre Text" -g "(Rap & Hip-Hop)" mid3v2-genre-text.mp3
+files+=(mid3v2-v24.mp3 mid3v2-over-id3v2.mp3 id3v2-genre-133.mp3 mid3v2-genre-text.mp3)
 
 # eyeD3: ID3v2.3, the default ID3v2.4 (UTF-8), and UTF-16.
 run lame --quiet -m m -V 4 tone48-mono.wav eyed3-v23.mp3
