@@ -316,7 +316,8 @@ int wmain(int argc, wchar_t** argv) {
     for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
     return backend;
   };
-  const int code = host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal);
+  const int code =
+      host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal, true);
   // A lost write may be reported only when the file is closed; the run has flushed already.
   if (_close(_fileno(stdout)) != 0 && errno != EBADF && code != host::kExitOutputLost) {
     return host::ReportLostOutput(std::cerr, errno);
