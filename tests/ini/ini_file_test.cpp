@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fileio/memory_file_system.h"
+#include "support/utf16_file.h"
 
 namespace {
 
@@ -407,13 +408,6 @@ TEST(IniFileWrite, Utf16FileStaysUtf16) {
   EXPECT_EQ(big.serialize(), std::string("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0\x32\0\n"sv));
 }
 
-// ASCII text in UTF-16LE after its byte-order mark.
-std::string Utf16Le(std::string_view ascii) {
-  std::string bytes = "\xFF\xFE";
-  for (const char c : ascii) bytes.append({c, '\0'});
-  return bytes;
-}
-
 // However many blanks go before it, a section line starts a section: the keys after it are
 // never the section before's, and a write to that one leaves them as they are.
 TEST(IniFileWrite, Utf16SectionLineAfterManyBlanksStartsASection) {
@@ -429,14 +423,15 @@ TEST(IniFileWrite, Utf16SectionLineAfterManyBlanksStartsASection) {
   };
   for (const Case& c : cases) {
     const std::string other = "[Other]\r\nDefault=1\r\nDefault0=7\r\nDataN=keep\r\n";
-    IniFile file = IniFile::parse(Utf16Le("[mac_Tunlex]\r\nKind=2\r\n" + c.blanks + other));
+    IniFile file =
+        IniFile::parse(fixtures::utf16le_file("[mac_Tunlex]\r\nKind=2\r\n" + c.blanks + other));
     EXPECT_EQ(file.find("Other", "Default0"), "7") << c.shows;
     EXPECT_EQ(file.find("mac_Tunlex", "Default0"), std::nullopt) << c.shows;
     file.write_string("mac_Tunlex", "Kind", "3");
     file.write_string("mac_Tunlex", "Default0", "1");
     file.delete_key("mac_Tunlex", "DataN");
     EXPECT_EQ(file.serialize(),
-              Utf16Le("[mac_Tunlex]\r\nKind=3\r\nDefault0=1\r\n" + c.blanks + other))
+              fixtures::utf16le_file("[mac_Tunlex]\r\nKind=3\r\nDefault0=1\r\n" + c.blanks + other))
         << c.shows;
   }
 }
