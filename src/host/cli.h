@@ -24,9 +24,10 @@ int ReportBadCommandLine(std::ostream& err, const std::string& error);
 
 using BackendOpener = std::function<std::unique_ptr<MacroBackend>(std::string& error)>;
 
-// The whole program: parses `args`, answers --help and bad command lines, opens the backend
-// and runs the tool on standard output. Returns the exit code; nothing is thrown.
+// The whole program: parses `args` (Shift-JIS when `args_are_sjis`, else the system's bytes),
+// answers --help and bad command lines, opens the backend and runs the tool on standard
+// output. Returns the exit code; nothing is thrown.
 int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_backend,
-               bool out_is_terminal, bool err_is_terminal);
+               bool out_is_terminal, bool err_is_terminal, bool args_are_sjis);
 
 }  // namespace host

@@ -14,17 +14,8 @@ void append_json_escape(std::string& out, unsigned code) {
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
 }
 
-// What the converter gives for a byte it cannot convert: U+FFFD (iconv) or U+30FB (Windows,
-// which is also the real character 0x81 0x45).
-bool is_conversion_mark(std::string_view utf8, std::string_view sjis) {
-  return utf8 == "\xEF\xBF\xBD" || (utf8 == "\xE3\x83\xBB" && sjis != "\x81\x45");
-}
-
-// Windows converts these lone bytes to U+0080, U+F8F0 to U+F8F3; no Shift-JIS character is
-// made of them, and the JSON must not depend on the build.
-bool is_never_a_character(unsigned char byte) {
-  return byte == 0x80 || byte == 0xA0 || byte >= 0xFD;
-}
+// What sjis_to_utf8 gives for a byte that is no part of a character.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 const char* tsv_escape(char c) {
   switch (c) {
@@ -110,10 +101,7 @@ void AppendJsonUtf8(std::string& out, std::string_view utf8) {
 
 void AppendJsonSjis(std::string& out, std::string_view sjis) {
   const std::string whole = text::sjis_to_utf8(sjis);
-  if (whole.find("\xEF\xBF\xBD") == std::string::npos &&
-      whole.find("\xE3\x83\xBB") == std::string::npos &&
-      std::none_of(sjis.begin(), sjis.end(),
-                   [](char c) { return is_never_a_character(static_cast<unsigned char>(c)); })) {
+  if (whole.find(kReplacementCharacter) == std::string::npos) {
     AppendJsonUtf8(out, whole);
     return;
   }
@@ -127,8 +115,8 @@ void AppendJsonSjis(std::string& out, std::string_view sjis) {
     const std::string_view unit =
         sjis.substr(i, text::is_sjis_lead_byte(byte) && i + 1 < sjis.size() ? 2 : 1);
     const std::string utf8 = text::sjis_to_utf8(unit);
-    if (!is_never_a_character(byte) && !utf8.empty() &&
-        CharacterLength(utf8, false) == utf8.size() && !is_conversion_mark(utf8, unit)) {
+    if (!utf8.empty() && CharacterLength(utf8, false) == utf8.size() &&
+        utf8 != kReplacementCharacter) {
       out += utf8;
       i += unit.size();
     } else {

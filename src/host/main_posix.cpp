@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
   const int code = host::TunlexMain(
       std::vector<std::string>(argv + 1, argv + argc),
-      [](std::string&) { return host::MakeNativeBackend(); }, isatty(1) != 0, isatty(2) != 0);
+      [](std::string&) { return host::MakeNativeBackend(); }, isatty(1) != 0, isatty(2) != 0,
+      false);
   // Some file systems (NFS) report a lost write only when the file is closed. The run has
   // flushed standard output already; a descriptor that was never open lost nothing.
   if (close(STDOUT_FILENO) != 0 && errno != EBADF && code != host::kExitOutputLost) {

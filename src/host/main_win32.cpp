@@ -20,11 +20,10 @@
 #include "fileio/disk_file_win32.h"
 #include "fileio/file_system.h"
 #include "host/cli.h"
+#include "host/full_read_settings.h"
 #include "host/lost_output.h"
 #include "host/terminal_text.h"
-#include "ini/ini_file.h"
 #include "plugin/mac_plugin_abi.h"
-#include "settings/settings_keys.h"
 #include "text/shift_jis.h"
 #include "text/wide.h"
 
@@ -86,24 +85,19 @@ DWORD attributes_of(const std::string& path) {
   return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
-// A copy of the settings file (or an empty one) with full reading turned on in `section`, in
-// the temporary folder, for a plug-in that learns its settings from a file alone. Its
-// Shift-JIS path, or nullopt when it cannot be made.
+// The settings with full reading turned on, in the temporary folder. Its Shift-JIS path, or
+// nullopt when it cannot be made.
 std::optional<std::string> settings_with_full_read(const std::string& ini_path,
                                                    const std::string& section) {
   auto& files = fileio::system_file_system();
-  fileio::ReadStatus status{};
-  auto settings = ini_path.empty() ? std::optional<ini::IniFile>(ini::IniFile())
-                                   : ini::IniFile::load_for_update(files, ini_path, status);
-  if (!settings) return std::nullopt;
-  settings->write_string(section, settings::kFullReadKey, "1");
+  const std::string contents = host::SettingsWithFullRead(files, ini_path, section);
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"tlx", 0, name)) {
     return std::nullopt;
   }
   const auto path = text::wide_to_sjis_exact(name);
-  if (!path || !settings->save(files, *path)) {
+  if (!path || !files.replace_file(*path, contents)) {
     DeleteFileW(name);
     return std::nullopt;
   }
@@ -316,7 +310,8 @@ int wmain(int argc, wchar_t** argv) {
     for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
     return backend;
   };
-  const int code = host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal);
+  const int code =
+      host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal, true);
   // A lost write may be reported only when the file is closed; the run has flushed already.
   if (_close(_fileno(stdout)) != 0 && errno != EBADF && code != host::kExitOutputLost) {
     return host::ReportLostOutput(std::cerr, errno);

@@ -12,6 +12,7 @@
 #include "host/progress.h"
 #include "host/settings_check.h"
 #include "host/terminal_safe_paths.h"
+#include "host/terminal_text.h"
 
 namespace host {
 namespace {
@@ -179,10 +180,14 @@ int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, 
 }
 
 int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_backend,
-               bool out_is_terminal, bool err_is_terminal) {
+               bool out_is_terminal, bool err_is_terminal, bool args_are_sjis) {
   try {
     const auto parsed = ParseOptions(args);
-    if (!parsed.options) return ReportBadCommandLine(std::cerr, parsed.error);
+    if (!parsed.options) {
+      // The line quotes an argument as it was given.
+      return ReportBadCommandLine(
+          std::cerr, err_is_terminal ? ForTerminal(parsed.error, args_are_sjis) : parsed.error);
+    }
     if (parsed.options->help) {
       WriteOut(std::cout, kUsage);
       FlushOut(std::cout);

@@ -81,6 +81,17 @@ bool is_utf16(Encoding encoding) {
   return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
 }
 
+bool opens_with_bracket(std::string_view raw, Encoding encoding) {
+  constexpr char16_t kLastBlank = 0x20;
+  const std::size_t unit_size = is_utf16(encoding) ? 2 : 1;
+  for (std::size_t i = 0; i + unit_size <= raw.size(); i += unit_size) {
+    const char16_t unit =
+        is_utf16(encoding) ? unit_at(raw, i, encoding) : static_cast<unsigned char>(raw[i]);
+    if (unit > kLastBlank) return unit == u'[';
+  }
+  return false;
+}
+
 std::string decode_line(std::string_view raw, Encoding encoding) {
   if (!is_utf16(encoding)) return std::string(raw);
   // A stray odd byte at the end of the file is no character: it stays in the bytes only.

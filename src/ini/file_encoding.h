@@ -27,6 +27,11 @@ struct RawLine {
 // stays in the last line.
 RawLine take_line(std::string_view& rest, Encoding encoding);
 
+// Whether the first character after the line's blanks is "[", as a section line's is. Blanks
+// are the characters up to 0x20, the ones `lines::trim` takes off; no other character converts
+// to such a byte, so this holds for the converted line too, however many blanks it has.
+bool opens_with_bracket(std::string_view raw, Encoding encoding);
+
 // The line's text as Shift-JIS: the bytes themselves, or UTF-16 converted by our own code page
 // 932 table, the same on every build ("?" for what the code page lacks).
 std::string decode_line(std::string_view raw, Encoding encoding);

@@ -1,6 +1,5 @@
 #include "ini/ini_file.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "ini/file_encoding.h"
@@ -159,13 +158,10 @@ IniFile IniFile::parse(std::string_view contents) {
       found_line_end = true;
     }
     data.ends_without_line_end = raw.end.empty();
+    // Only a line that may be a section line is converted while the file is walked.
+    if (!opens_with_bracket(raw.text, data.encoding)) continue;
     std::string decoded;
-    if (utf16) {
-      // Only a line that may be a section line is converted while the file is walked.
-      const std::size_t head = std::min<std::size_t>(raw.text.size(), 64);
-      if (!trim(decode_line(raw.text.substr(0, head), data.encoding)).starts_with('[')) continue;
-      decoded = decode_line(raw.text, data.encoding);
-    }
+    if (utf16) decoded = decode_line(raw.text, data.encoding);
     if (!section_name(utf16 ? std::string_view(decoded) : raw.text)) continue;
     Section& previous = data.sections.back();
     previous.body_size =

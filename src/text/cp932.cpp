@@ -45,9 +45,25 @@ std::uint8_t trail_of(std::size_t column) {
   return trail >= kUnusedTrail ? trail + 1 : trail;
 }
 
+// JIS's forms of characters that code page 932 decodes to others (0x8160 to U+FF5E, not the
+// wave dash U+301C): iconv, Macs and Unix write them. They are written as those codes, one
+// way; decoding stays the code page's own.
+struct JisForm {
+  char16_t character;
+  std::uint16_t code;
+};
+constexpr JisForm kJisForms[] = {
+    {0x301C, 0x8160},  // wave dash
+    {0x2016, 0x8161},  // double vertical line
+    {0x2212, 0x817C},  // minus sign
+    {0x00A2, 0x8191},  // cent sign
+    {0x00A3, 0x8192},  // pound sign
+    {0x00AC, 0x81CA},  // not sign
+};
+
 // Every character of the code page, indexed by its UTF-16 unit; 0 where none. Code page 932
 // maps nothing outside the basic multilingual plane. Filled once, lowest code first, the
-// NEC-selected rows last so that they only fill what nothing else does.
+// NEC-selected rows last so that they only fill what nothing else does, then the JIS forms.
 class ReverseTable {
  public:
   ReverseTable() : codes_(std::make_unique<std::array<std::uint16_t, 0x10000>>()) {
@@ -61,6 +77,7 @@ class ReverseTable {
         }
       }
     }
+    for (const JisForm& form : kJisForms) (*codes_)[form.character] = form.code;
   }
 
   std::uint16_t code_of(char16_t character) const { return (*codes_)[character]; }

@@ -18,6 +18,9 @@ std::optional<char16_t> cp932_to_unicode(std::uint16_t code);
 // The code page 932 form of `character`: one or two bytes, or nullopt when it has none. Of the
 // codes that decode to the same character the lowest is taken, except that NEC's selection of
 // IBM extensions (lead bytes 0xED and 0xEE) loses to IBM's own (0xFA-0xFC), as Windows writes.
+// Six JIS forms the code page decodes otherwise are taken as its codes: U+301C (wave dash) as
+// 0x8160, U+2016 as 0x8161, U+2212 as 0x817C, U+00A2 as 0x8191, U+00A3 as 0x8192, U+00AC as
+// 0x81CA.
 std::optional<std::string> unicode_to_cp932(char32_t character);
 
 enum class ByteOrder { Little, Big };

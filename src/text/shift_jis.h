@@ -18,8 +18,9 @@ bool ends_with_single_byte_backslash(std::string_view text);
 // they are, so 0x83 0x41 and 0x83 0x61 stay different.
 std::string fold_ascii_case(std::string_view text);
 
-// Converts Shift-JIS (code page 932) bytes to UTF-8. Bytes that are not valid Shift-JIS are
-// replaced by U+FFFD.
+// Converts Shift-JIS (code page 932) bytes to UTF-8 by our own table, the same on every build.
+// Each byte that is no part of a character becomes U+FFFD: a lead byte whose pair is no
+// character (the byte after it is read anew), 0x80, 0xA0, 0xFD to 0xFF.
 std::string sjis_to_utf8(std::string_view sjis);
 
 // Converts UTF-8 to Shift-JIS (code page 932), for the user interface's fixed texts, which the

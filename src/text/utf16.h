@@ -1,7 +1,8 @@
 #pragma once
 
 // The platform's own code page 932 decoder (MultiByteToWideChar, iconv), against which the
-// tests hold our table (cp932.h), which is what the readers and the INI layer use.
+// tests hold our table (cp932.h), which is what the readers, the INI layer and the UTF-8
+// output use.
 
 #include <optional>
 #include <string>

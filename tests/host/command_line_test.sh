@@ -68,6 +68,17 @@ tunlex: -p 'x': no macro letter (P T A N Y G S B F V C); every answer is empty"
 run "$@" -q --ini "$work/none.ini" -p x "$sample" "$work/noaudio.mp3"
 expect "-q says none of it" 0 "$err" ""
 
+# Settings the plug-in reads but that cannot be written back as they are (UTF-16 of an odd
+# length), and settings too large to read: --full-read lists as the plain reading does.
+printf '\xff\xfe[\0m\0a\0c\0_\0T\0u\0n\0l\0e\0x\0]\0\r\0\n\0K\0i\0n\0d\0=\0\x32\0\n' >"$work/odd.ini"
+run "$@" --full-read -p C --ini "$work/odd.ini" "$sample"
+expect "--full-read with UTF-16 settings of an odd length" 0 "$out" "JointStereo"
+printf '\xff\xfe' >"$work/big.ini" && truncate -s 73400321 "$work/big.ini"
+run "$@" --full-read -p C --ini "$work/big.ini" "$sample"
+expect "--full-read with settings too large: the stored defaults" 0 "$out" "JointStereo"
+expect "... and the warning" 0 "$err" \
+  "tunlex: '$work/big.ini': the settings cannot be read; the stored defaults apply"
+
 if [ "$windows" = 1 ]; then
   mkdir "$work/names" && : >"$work/names/café.mp3"
   run "$@" -p T "$work/names"

@@ -117,6 +117,37 @@ TEST(TunlexMain, SaysWhatIsWrongWithACommandLineInOneLine) {
   }
 }
 
+// On a terminal the line cannot command it: the argument it quotes is escaped as names are.
+TEST(TunlexMain, EscapesTheBadCommandLineForATerminal) {
+  struct Case {
+    std::vector<std::string> args;
+    bool err_is_terminal;
+    bool sjis;
+    const char* error;
+  } const cases[] = {
+      {{"--\x1B[2J\x1B]0;x\x07", "x.mp3"},
+       true,
+       false,
+       "unknown option '--\\x1b[2J\\x1b]0;x\\x07'"},
+      {{"--format", "\x1B[31m", "x.mp3"},
+       true,
+       false,
+       "unknown format '\\x1b[31m' (text, tsv or json)"},
+      {{"--caf\xC3\xA9\xC2\x9B", "x.mp3"}, true, false, "unknown option '--caf\xC3\xA9\\xc2\\x9b'"},
+      {{"-\x95\x5C\x1B", "x.mp3"}, true, true, "unknown option '-\x95\x5C\\x1b'"},
+      {{"--\x1B[2J", "x.mp3"}, false, false, "unknown option '--\x1B[2J'"},
+  };
+  for (const Case& c : cases) {
+    const auto open = [](std::string&) -> std::unique_ptr<MacroBackend> { return nullptr; };
+    std::ostringstream err;
+    std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
+    const int code = TunlexMain(c.args, open, false, c.err_is_terminal, c.sjis);
+    std::cerr.rdbuf(cerr);
+    EXPECT_EQ(code, 2) << c.error;
+    EXPECT_EQ(err.str(), std::string("tunlex: ") + c.error + "\ntry 'tunlex --help'\n");
+  }
+}
+
 TEST(TunlexMain, PrintsTheHelpAndTheVersionOnStandardOutput) {
   struct Case {
     std::vector<std::string> args;
@@ -180,7 +211,7 @@ TEST(ParseOptions, RefusesBadJobCountsAndFormats) {
     };
     std::ostringstream err;
     std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
-    const int code = TunlexMain(args, open, false, false);
+    const int code = TunlexMain(args, open, false, false, false);
     std::cerr.rdbuf(cerr);
     EXPECT_EQ(code, 2) << args[1];
     EXPECT_TRUE(err.str().starts_with("tunlex: ")) << err.str();

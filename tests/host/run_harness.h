@@ -141,7 +141,7 @@ inline MainResult run_main_into(std::streambuf& out, const std::vector<std::stri
   std::streambuf* const cout = std::cout.rdbuf(&out);
   std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
   MainResult result;
-  result.code = TunlexMain(args, open, false, false);
+  result.code = TunlexMain(args, open, false, false, false);
   std::cout.rdbuf(cout);  // also clears the stream's failure
   std::cerr.rdbuf(cerr);
   result.err = err.str();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fileio/memory_file_system.h"
+#include "support/utf16_file.h"
 
 namespace {
 
@@ -405,6 +406,34 @@ TEST(IniFileWrite, Utf16FileStaysUtf16) {
   EXPECT_EQ(big.find("S", "A"), "1");
   big.write_string("S", "A", "2");
   EXPECT_EQ(big.serialize(), std::string("\xFE\xFF\0[\0S\0]\0\n\0A\0=\0\x32\0\n"sv));
+}
+
+// However many blanks go before it, a section line starts a section: the keys after it are
+// never the section before's, and a write to that one leaves them as they are.
+TEST(IniFileWrite, Utf16SectionLineAfterManyBlanksStartsASection) {
+  struct Case {
+    std::string blanks;
+    const char* shows;
+  } const cases[] = {
+      {"", "none"},
+      {std::string(31, ' '), "31 blanks"},
+      {std::string(32, ' '), "32 blanks: 64 bytes of UTF-16"},
+      {std::string(40, ' '), "40 blanks"},
+      {std::string(5000, '\t'), "5000 tabs"},
+  };
+  for (const Case& c : cases) {
+    const std::string other = "[Other]\r\nDefault=1\r\nDefault0=7\r\nDataN=keep\r\n";
+    IniFile file =
+        IniFile::parse(fixtures::utf16le_file("[mac_Tunlex]\r\nKind=2\r\n" + c.blanks + other));
+    EXPECT_EQ(file.find("Other", "Default0"), "7") << c.shows;
+    EXPECT_EQ(file.find("mac_Tunlex", "Default0"), std::nullopt) << c.shows;
+    file.write_string("mac_Tunlex", "Kind", "3");
+    file.write_string("mac_Tunlex", "Default0", "1");
+    file.delete_key("mac_Tunlex", "DataN");
+    EXPECT_EQ(file.serialize(),
+              fixtures::utf16le_file("[mac_Tunlex]\r\nKind=3\r\nDefault0=1\r\n" + c.blanks + other))
+        << c.shows;
+  }
 }
 
 // What cannot be written back exactly is not written at all.

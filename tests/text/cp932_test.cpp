@@ -39,7 +39,12 @@ TEST(UnicodeToCp932, PinsTheFormOfEachKindOfCharacter) {
       {0xE757, "\xF9\xFC", "last user-defined character"},
       {0x00A5, std::nullopt, "yen sign: no form (Windows' best fit would give 0x5C)"},
       {0x203E, std::nullopt, "overline: no form (best fit would give 0x7E)"},
-      {0x301C, std::nullopt, "wave dash: no form (iconv's CP932 gives 0x8160)"},
+      {0x301C, "\x81\x60", "wave dash: JIS's form of 0x8160"},
+      {0x2016, "\x81\x61", "double vertical line: JIS's form of 0x8161"},
+      {0x2212, "\x81\x7C", "minus sign: JIS's form of 0x817C"},
+      {0x00A2, "\x81\x91", "cent sign: JIS's form of 0x8191"},
+      {0x00A3, "\x81\x92", "pound sign: JIS's form of 0x8192"},
+      {0x00AC, "\x81\xCA", "not sign: JIS's form of 0x81CA"},
       {0x00E9, std::nullopt, "e acute: no form (best fit would give e)"},
       {0x0080, std::nullopt, "U+0080: Windows' 0x80 is no character of the code page"},
       {0xF8F0, std::nullopt, "U+F8F0: nor is 0xA0"},
@@ -89,6 +94,17 @@ TEST(UnicodeToCp932, EveryCharacterComesBackAsACodeThatDecodesToIt) {
     EXPECT_EQ(cp932_to_unicode(back), character) << std::hex << code;
     EXPECT_TRUE(lead != 0xED && lead != 0xEE) << std::hex << code;
   }
+}
+
+// The JIS forms are written as the code page's codes, which still decode as the code page
+// says and come back from UTF-16 only as their own characters.
+TEST(UnicodeToCp932, JisFormsAreWrittenOneWay) {
+  EXPECT_EQ(utf16_to_cp932("\x1B\x61\x1C\x30"s, ByteOrder::Little), "\x88\xA4\x81\x60");  // 愛〜
+  EXPECT_EQ(utf8_to_cp932("\xE6\x84\x9B\xE3\x80\x9C"), "\x88\xA4\x81\x60");
+  EXPECT_EQ(utf8_to_cp932("\xC2\xA3\xE2\x88\x92"), "\x81\x92\x81\x7C");  // £−
+  EXPECT_EQ(cp932_to_unicode(0x8160), 0xFF5E);
+  EXPECT_EQ(cp932_to_unicode(0x817C), 0xFF0D);
+  EXPECT_EQ(cp932_to_utf16("\x81\x60", ByteOrder::Big), "\xFF\x5E");
 }
 
 TEST(Utf16ToCp932, ConvertsEitherByteOrder) {
