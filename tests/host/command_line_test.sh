@@ -68,6 +68,19 @@ tunlex: -p 'x': no macro letter (P T A N Y G S B F V C); every answer is empty"
 run "$@" -q --ini "$work/none.ini" -p x "$sample" "$work/noaudio.mp3"
 expect "-q says none of it" 0 "$err" ""
 
+if [ "$windows" = 0 ]; then
+  # Many files at a time with few descriptors to spare: what one at a time prints, every one.
+  mkdir "$work/many"
+  for i in $(seq 100); do cp "$sample" "$work/many/$i.mp3"; done
+  "$@" -j 1 --format tsv "$work/many" >"$work/one"
+  for way in "" "--reads ring -j 256" "--reads threads -j 64"; do
+    # One descriptor beside the standard streams.
+    # shellcheck disable=SC2086  # the way's words are separate options
+    run bash -c 'exec 3>&- && ulimit -n 4 && exec "$@"' limit "$@" $way --format tsv "$work/many"
+    expect "ulimit -n 4, ${way:-the default}: every file read" 0 "$out" "$(cat "$work/one")"
+  done
+fi
+
 if [ "$windows" = 1 ]; then
   mkdir "$work/names" && : >"$work/names/café.mp3"
   run "$@" -p T "$work/names"
