@@ -62,8 +62,8 @@ TEST_F(DescriptorLimitTest, AnOpenRefusedForWantOfADescriptorWaitsForAnotherFile
   EXPECT_EQ(byte, 'b');
 }
 
-// With nothing of its own open, an open refused by the limit fails at once, on every thread;
-// a file that was opened and closed as no regular file is not waited for either.
+// With none of its files open, an open refused by the limit fails after a few short pauses,
+// on every thread; a descriptor that was closed as no regular file is not waited for.
 TEST_F(DescriptorLimitTest, GivesUpWhenNoOtherFileIsOpen) {
   EXPECT_EQ(system_file_system().open_exclusive_read(root_.string()), nullptr);
   const FewDescriptors few(0);
