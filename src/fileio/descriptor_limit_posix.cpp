@@ -53,18 +53,18 @@ std::size_t free_descriptors() {
 int OpenDescriptors::open(const char* path, int flags) {
   int pauses = 0;
   for (;;) {
-    std::unique_lock lock(mutex_);
     const std::uint64_t closes_before = closes_;
     ++opening_;
-    lock.unlock();
     const int fd = ::open(path, flags);
-    const int error = errno;
-    lock.lock();
-    --opening_;
     if (fd >= 0) {
+      // Held before no longer being opened: "none of ours" is never seen in between.
       ++held_;
+      --opening_;
       return fd;
     }
+    const int error = errno;
+    std::unique_lock lock(mutex_);
+    --opening_;
     const auto none_of_ours = [&] { return held_ == 0 && opening_ == 0; };
     if (none_of_ours() && waiting_ > 0) changed_.notify_all();
     if (!open_failed_for_now(error)) {
@@ -89,10 +89,12 @@ int OpenDescriptors::open(const char* path, int flags) {
 }
 
 void OpenDescriptors::closed() {
-  const std::lock_guard lock(mutex_);
   --held_;
   ++closes_;
+  // A waiter counted after this sees the close in its condition (every access is seq_cst);
+  // one counted before is woken under the lock, which it holds until it waits.
   if (waiting_ == 0) return;
+  const std::lock_guard lock(mutex_);
   // One descriptor came free: one waiter takes it, unless every waiter is owed its last try.
   if (held_ == 0 && opening_ == 0) {
     changed_.notify_all();

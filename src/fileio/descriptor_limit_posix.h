@@ -3,6 +3,7 @@
 // Reading many files at a time within the process's limit of open descriptors: a file that
 // cannot be opened for want of a descriptor now can be once another file is closed.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +30,13 @@ class OpenDescriptors {
   void closed();
 
  private:
+  // Counted without the lock on the way that succeeds; a refused open waits under it.
+  std::atomic<std::size_t> held_ = 0;
+  std::atomic<std::size_t> opening_ = 0;
+  std::atomic<std::uint64_t> closes_ = 0;
+  std::atomic<std::size_t> waiting_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;  // a descriptor closed, or none held or being opened
-  std::size_t held_ = 0;
-  std::size_t opening_ = 0;
-  std::uint64_t closes_ = 0;
-  std::size_t waiting_ = 0;
 };
 
 }  // namespace fileio
