@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "fileio/descriptor_limit_posix.h"
+
 namespace fileio {
 namespace {
 
@@ -14,12 +16,17 @@ namespace {
 // looked at, which a cold cache pays for.
 void advise_scattered_reads(int fd) { ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM); }
 
+void close_counted(int fd, OpenDescriptors* counted) {
+  ::close(fd);
+  if (counted) counted->closed();
+}
+
 class PosixFile final : public RandomAccessFile {
  public:
   // `disk_seen`: nullptr once advised.
-  PosixFile(int fd, std::uint64_t size, std::atomic<bool>* disk_seen)
-      : fd_(fd), size_(size), disk_seen_(disk_seen) {}
-  ~PosixFile() override { ::close(fd_); }
+  PosixFile(int fd, std::uint64_t size, std::atomic<bool>* disk_seen, OpenDescriptors* counted)
+      : fd_(fd), size_(size), disk_seen_(disk_seen), counted_(counted) {}
+  ~PosixFile() override { close_counted(fd_, counted_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
@@ -53,20 +60,22 @@ class PosixFile final : public RandomAccessFile {
   int fd_;
   std::uint64_t size_;
   std::atomic<bool>* disk_seen_;
+  OpenDescriptors* counted_;
 };
 
 }  // namespace
 
-std::unique_ptr<PagedFile> adopt_descriptor(int fd, std::atomic<bool>* disk_seen) {
+std::unique_ptr<PagedFile> adopt_descriptor(int fd, std::atomic<bool>* disk_seen,
+                                            OpenDescriptors* counted) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+    close_counted(fd, counted);
     return nullptr;
   }
   if (disk_seen && *disk_seen) disk_seen = nullptr;
   if (!disk_seen) advise_scattered_reads(fd);
   return std::make_unique<PagedFile>(
-      std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size), disk_seen));
+      std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size), disk_seen, counted));
 }
 
 }  // namespace fileio

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fileio/descriptor_file_posix.h"
+#include "fileio/descriptor_limit_posix.h"
 #include "fileio/file_system.h"
 
 namespace fileio {
@@ -79,9 +80,10 @@ class PosixFileSystem final : public FileSystem {
   // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer. Only regular files are
   // read after it, whose reads the flag does not change.
   std::unique_ptr<RandomAccessFile> open_exclusive_read(std::string_view path) override {
-    const int fd = ::open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        open_descriptors_.open(posix_path(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
-    return adopt_descriptor(fd, &disk_seen_);
+    return adopt_descriptor(fd, &disk_seen_, &open_descriptors_);
   }
 
   char separator() const override { return '/'; }
@@ -126,6 +128,8 @@ class PosixFileSystem final : public FileSystem {
  private:
   // Set by the first read that would have waited for the disk.
   std::atomic<bool> disk_seen_ = false;
+  // Readers on threads wait here for each other's files to close when out of descriptors.
+  OpenDescriptors open_descriptors_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "fileio/descriptor_file_posix.h"
+#include "fileio/descriptor_limit_posix.h"
 #include "fileio/paged_file.h"
 
 namespace fileio {
@@ -49,6 +50,7 @@ struct Slot {
   bool waited = false;
   int fd = -1;                      // owned by `file` once set
   std::unique_ptr<PagedFile> file;  // nullptr for a file that cannot be read
+  bool open_later = false;          // refused for now (no descriptor free): opened at hand-over
   std::array<Run, 2> runs;
   int run_count = 0;
 };
@@ -123,12 +125,14 @@ class RingFileSystem final : public FileSystem {
         asked_[i] = kDone;
         if (ready_) {
           advance();
+          const bool open_now = slot.open_later;
           std::unique_ptr<RandomAccessFile> file = take(slot);
           // The ring's thread is woken for a batch of free slots, not for each.
           const bool refill = next_ - refilled_at_ >= std::max<std::size_t>(1, slots_.size() / 4);
           lock.unlock();
           if (refill) wake();
-          return file;
+          // Descriptors may have come free since, as this reader's last file was closed.
+          return open_now ? system_file_system().open_exclusive_read(path) : std::move(file);
         }
       }
     }
@@ -255,6 +259,7 @@ class RingFileSystem final : public FileSystem {
       slot.waited = false;
       slot.index = started_;
       slot.fd = -1;
+      slot.open_later = false;
       slot.run_count = 0;
       // As the plain open: without waiting on a FIFO, closed across exec.
       io_uring_prep_openat(sqe, AT_FDCWD, paths_[started_].c_str(),
@@ -276,7 +281,11 @@ class RingFileSystem final : public FileSystem {
     --slot.pending;
     const auto step = data % kSteps;
     if (step == kOpen) {
-      if (result >= 0) opened(slot, result);
+      if (result >= 0) {
+        opened(slot, result);
+      } else {
+        slot.open_later = open_failed_for_now(-result);
+      }
     } else if (step < kWarm) {
       slot.runs[step - kHead].result = result;
       if (step == kHead && !stopping_) warm_large_tag(slot);

@@ -12,12 +12,17 @@
 
 namespace fileio {
 
+// The descriptors a ring holds besides its files in flight: the ring's and its wake-up's.
+constexpr unsigned kRingOwnDescriptors = 2;
+
 // A file system whose open_exclusive_read hands over `paths` in their order, each already
 // open with its first and last runs read, keeping up to `depth` files in flight. Any other
 // path, or a path out of turn, is opened as the system's file system opens it; so are
-// whole-file reads and writes. nullptr when the ring cannot be set up (an old kernel, a
-// sandbox, io_uring disabled), or, with `decline_when_cached`, when the first files' pages
-// were all in memory: there the ring's one thread is slower than readers on threads.
+// whole-file reads and writes, and a file the ring could not open for want of descriptors (at
+// its hand-over, when the reader's last file is closed). nullptr when the ring cannot be set up
+// (an old kernel, a sandbox, io_uring disabled), or, with `decline_when_cached`, when the first
+// files' pages were all in memory: there the ring's one thread is slower than readers on
+// threads.
 std::unique_ptr<FileSystem> read_ahead_through_ring(std::vector<std::string> paths, unsigned depth,
                                                     bool decline_when_cached);
 

@@ -63,9 +63,10 @@ class MacroBackend : public FileReader {
   // takes one call at a time. Used between init and term only.
   virtual std::unique_ptr<FileReader> new_reader() = 0;
   // `count` readers, one a thread, that read `files` between them, each file once and in
-  // about their order, with up to `depth` of them fetched ahead through the system's io_uring;
-  // none where there is no ring, or, with `decline_when_cached`, where the first files were
-  // in memory already. Used between init and term only.
+  // about their order, with up to `depth` of them fetched ahead through the system's io_uring
+  // (fewer where the limit of open files leaves less room); none where there is no ring, or
+  // too little room, or, with `decline_when_cached`, where the first files were in memory
+  // already. Used between init and term only.
   virtual std::vector<std::unique_ptr<FileReader>> new_ring_readers(
       const std::vector<std::string>& files, unsigned depth, std::size_t count,
       bool decline_when_cached) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "fileio/descriptor_limit_posix.h"
 #include "fileio/ring_reads_posix.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/mpeg_frame.h"
@@ -17,6 +19,10 @@
 
 namespace host {
 namespace {
+
+// Descriptors left free while a ring reads ahead, for what the process opens beside the files
+// (a reason asked of the system, the C library's own files).
+constexpr std::size_t kSpareDescriptors = 8;
 
 // Why `path` cannot be read, asked of the system after the core's open failed: the core
 // reports only that it failed.
@@ -144,8 +150,13 @@ class NativeBackend final : public MacroBackend {
                                                             bool decline_when_cached) override {
     std::vector<std::unique_ptr<FileReader>> readers;
     if (!read_ahead_) return readers;
+    // Files in flight beyond the descriptors free would be refused; each reader holds one more.
+    const std::size_t kept = count + fileio::kRingOwnDescriptors + kSpareDescriptors;
+    const std::size_t room = fileio::free_descriptors();
+    if (room <= kept) return readers;
     const std::shared_ptr<fileio::FileSystem> ahead =
-        read_ahead_(files, depth, decline_when_cached);
+        read_ahead_(files, static_cast<unsigned>(std::min<std::size_t>(depth, room - kept)),
+                    decline_when_cached);
     if (!ahead) return readers;
     for (std::size_t i = 0; i < count; ++i) {
       readers.push_back(std::make_unique<RingReader>(state_, ahead));

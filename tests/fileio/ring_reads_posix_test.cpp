@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fileio/ring_reads_posix.h"
+#include "support/few_descriptors.h"
 
 namespace fileio {
 namespace {
@@ -115,6 +116,31 @@ TEST_F(RingReadsTest, APathOutOfTurnOrNotListedIsStillItsFile) {
   std::ofstream(unlisted, std::ios::binary) << numbered_bytes(5000);
   for (const std::string& path : {paths.back(), paths[0], paths[0], unlisted, paths[1]}) {
     expect_same(ahead->open_exclusive_read(path).get(), path);
+  }
+}
+
+// Room for the ring and two files: the other six opens are refused at first. Each is opened
+// when it is handed over, once the reader has closed the file before it.
+TEST_F(RingReadsTest, AFileRefusedForWantOfDescriptorsIsOpenedAtItsTurn) {
+  if (!read_ahead_through_ring(paths, 1, false)) GTEST_SKIP() << "io_uring cannot be set up here";
+  std::vector<std::string> names;
+  for (int i = 0; i < 8; ++i) {
+    names.push_back((root_ / ("n" + std::to_string(i))).string());
+    std::ofstream(names.back(), std::ios::binary) << numbered_bytes(5000 + 100 * i);
+  }
+  std::vector<std::string> read;
+  {
+    const fixtures::FewDescriptors few(kRingOwnDescriptors + 2);
+    const auto ahead = read_ahead_through_ring(names, 8, false);
+    ASSERT_NE(ahead, nullptr);
+    for (const std::string& name : names) {
+      const auto file = ahead->open_exclusive_read(name);
+      read.emplace_back(file ? 6000 : 0, '\0');
+      if (file) read.back().resize(file->read_at(0, read.back().data(), read.back().size()));
+    }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_TRUE(read[i] == numbered_bytes(5000 + 100 * i)) << names[i] << ": " << read[i].size();
   }
 }
 

@@ -79,6 +79,19 @@ expect "--full-read with settings too large: the stored defaults" 0 "$out" "Join
 expect "... and the warning" 0 "$err" \
   "tunlex: '$work/big.ini': the settings cannot be read; the stored defaults apply"
 
+if [ "$windows" = 0 ]; then
+  # Many files at a time with few descriptors to spare: what one at a time prints, every one.
+  mkdir "$work/many"
+  for i in $(seq 100); do cp "$sample" "$work/many/$i.mp3"; done
+  "$@" -j 1 --format tsv "$work/many" >"$work/one"
+  for way in "" "--reads ring -j 256" "--reads threads -j 64"; do
+    # One descriptor beside the standard streams.
+    # shellcheck disable=SC2086  # the way's words are separate options
+    run bash -c 'exec 3>&- && ulimit -n 4 && exec "$@"' limit "$@" $way --format tsv "$work/many"
+    expect "ulimit -n 4, ${way:-the default}: every file read" 0 "$out" "$(cat "$work/one")"
+  done
+fi
+
 if [ "$windows" = 1 ]; then
   mkdir "$work/names" && : >"$work/names/café.mp3"
   run "$@" -p T "$work/names"

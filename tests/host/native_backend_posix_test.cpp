@@ -17,6 +17,7 @@
 #include "host/cli.h"
 #include "host/native_backend_posix.h"
 #include "run_harness.h"
+#include "support/few_descriptors.h"
 #include "support/mp3_builder.h"
 
 namespace host {
@@ -384,6 +385,44 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
       EXPECT_EQ(result.err, one.err) << way.what << ", " << format;
       EXPECT_EQ(asked, way.ring_asked) << way.what;
     }
+  }
+}
+
+// Under a low limit of open files every way of reading still prints what reading one after
+// another prints: a file refused for want of a descriptor is opened once another is closed.
+TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrintsUnderALowLimitOfOpenFiles) {
+  TempFolder root;
+  std::vector<std::string> files;
+  for (int i = 0; i < 120; ++i) {
+    files.push_back(root / (std::to_string(i) + ".mp3"));
+    fixtures::write_file(files.back(), mp3_titled("Song " + std::to_string(i)));
+  }
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int free;  // descriptors left to open
+  } ways[] = {
+      {"a ring deeper than the room", {"--reads", "ring", "-j", "256"}, 60},
+      {"a ring with room for one file", {"--reads", "ring"}, 1},
+      {"64 threads with room for one file", {"--reads", "threads", "-j", "64"}, 1},
+      {"the default with room for one file", {}, 1},
+  };
+  std::vector<std::string> one_args = {"-j", "1", "--format", "tsv"};
+  one_args.insert(one_args.end(), files.begin(), files.end());
+  const RunResult one = run_native(one_args);
+  ASSERT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 120);
+  for (const auto& way : ways) {
+    std::vector<std::string> args = way.args;
+    args.insert(args.end(), {"--format", "tsv"});
+    args.insert(args.end(), files.begin(), files.end());
+    RunResult result;
+    {
+      const fixtures::FewDescriptors few(way.free);
+      result = run_native(args);
+    }
+    EXPECT_EQ(result.code, 0) << way.what;
+    EXPECT_EQ(result.err, "") << way.what;
+    EXPECT_EQ(result.out, one.out) << way.what;
   }
 }
 
