@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mp3info/audio_end.h"
+#include "mp3info/frame_run.h"
 #include "mp3info/vbr_headers.h"
 
 namespace mp3info {
@@ -21,6 +22,9 @@ constexpr std::size_t kScanBufferSize =
     kScanChunkSize + std::max(kMaxFrameLength + kMpegHeaderSize, kVbrProbeSize);
 // Bytes a second per kbps.
 constexpr std::uint64_t kBytesPerKbps = 125;
+// How far a VBR header's byte count may stray from the audio's bytes, in the stream's longest
+// frames: its own frame, a frame cut at the end, a tag it counted.
+constexpr std::uint64_t kFewFrames = 4;
 
 struct Ends {
   std::optional<std::uint64_t> File;
@@ -30,7 +34,7 @@ struct Ends {
 struct FirstFrame {
   std::uint64_t Offset = 0;
   MpegFrameHeader Header;
-  std::string Probe;  // up to kVbrProbeSize bytes from the header on
+  std::string Held;  // the bytes read from the header on
 };
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -68,8 +72,8 @@ std::optional<FirstFrame> frame_at(std::span<const unsigned char> bytes, std::si
   if (bytes[i] != 0xFF) return std::nullopt;
   const std::optional<MpegFrameHeader> header = DecodeMpegFrameHeader(&bytes[i]);
   if (!header || !confirmed(bytes, i, *header, at, at == audio_offset, ends)) return std::nullopt;
-  const std::size_t probe = std::min(kVbrProbeSize, bytes.size() - i);
-  return FirstFrame{at, *header, std::string(reinterpret_cast<const char*>(&bytes[i]), probe)};
+  return FirstFrame{at, *header,
+                    std::string(reinterpret_cast<const char*>(&bytes[i]), bytes.size() - i)};
 }
 
 std::optional<FirstFrame> find_first_frame(fileio::RandomAccessFile& file,
@@ -116,6 +120,139 @@ std::int32_t average_kbps(std::uint64_t bytes, std::uint32_t frames, const MpegF
       std::llround(std::clamp(kbps, 1.0, double{std::numeric_limits<std::int32_t>::max()})));
 }
 
+// The first frame and where its stream's audio lies, as the policies below see them.
+struct Stream {
+  const MpegFrameHeader& First;
+  std::uint64_t Offset = 0;     // of the first frame
+  std::size_t FirstLength = 0;  // 0 when it cannot be had (free format, unmeasured)
+  std::size_t FreeLength = 0;   // a free-format frame's length without padding, when measured
+  std::uint64_t End = 0;        // of the audio; the largest offset when the size is unknown
+  bool EndKnown = false;
+  AudioWindow& Window;
+};
+
+std::optional<std::uint64_t> bytes_from(const Stream& s, std::uint64_t at) {
+  if (!s.EndKnown || s.End <= at) return std::nullopt;
+  return s.End - at;
+}
+
+FrameRun walk(const Stream& s, std::uint64_t from, std::size_t size, std::uint32_t most_frames) {
+  const RunBounds bounds{
+      .From = from, .End = s.End, .Limit = saturating_add(from, size), .MostFrames = most_frames};
+  return WalkFrames(s.Window, bounds, s.First, s.FreeLength);
+}
+
+// The frame after the VBR header's, the first that carries audio, confirmed by the next.
+std::optional<MpegFrameHeader> first_audio_frame(const Stream& s) {
+  if (s.FirstLength == 0) return std::nullopt;
+  return walk(s, s.Offset + s.FirstLength, kMaxFrameLength + kMpegHeaderSize, 1).First;
+}
+
+FrameLengthRange frame_lengths(const Stream& s) {
+  if (s.First.BitrateKbps > 0) return MpegFrameLengths(s.First);
+  if (s.FreeLength > 0) return {s.FreeLength, s.FreeLength + s.First.SlotSize};
+  return {kMpegHeaderSize, kMaxFrameLength};
+}
+
+std::uint64_t distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
+
+// 0 counts as none, as writers that leave the field out write it.
+std::optional<std::uint64_t> byte_count(const VbrHeader& vbr) {
+  if (!vbr.Bytes || *vbr.Bytes == 0) return std::nullopt;
+  return *vbr.Bytes;
+}
+
+std::int32_t seconds_at(std::uint64_t bytes, std::int32_t kbps) {
+  return clamp_to_int32(
+      static_cast<std::int64_t>(bytes / (static_cast<std::uint64_t>(kbps) * kBytesPerKbps)));
+}
+
+// Whether a VBR header's counts can be true of this file. A file joined from pieces, or cut,
+// keeps its first piece's header; a damaged one claims anything. Writers count the header's
+// frame in the bytes (lame and ffmpeg do) or leave it out; either is within a frame.
+bool fits_the_file(const VbrHeader& vbr, const Stream& s) {
+  const FrameLengthRange lengths = frame_lengths(s);
+  const std::optional<std::uint64_t> audio = bytes_from(s, s.Offset);
+  const std::optional<std::uint64_t> claimed = byte_count(vbr);
+  if (claimed && audio && distance(*claimed, *audio) > kFewFrames * lengths.Longest) return false;
+  const std::optional<std::uint64_t> bytes = claimed ? claimed : audio;
+  if (!vbr.Frames || !bytes) return true;
+  // The frames counted, each between the shortest and the longest frame, must hold the bytes.
+  const std::uint64_t frames = *vbr.Frames;
+  const std::uint64_t carried = *bytes > s.FirstLength ? *bytes - s.FirstLength : 0;
+  return frames * lengths.Shortest <= carried + lengths.Longest &&
+         carried <= frames * lengths.Longest + lengths.Longest;
+}
+
+// Whether a Xing or VBRI header's bytes over its frames are `audio`'s frame length, padding
+// allowed for: constant-bitrate audio under a header that some muxers write for any stream.
+bool constant_frames(std::uint64_t bytes, std::uint32_t frames, const Stream& s,
+                     const MpegFrameHeader& audio) {
+  if (frames == 0 || audio.FrameLength == 0) return false;
+  const std::uint64_t unpadded = audio.FrameLength - (audio.Padded ? audio.SlotSize : 0);
+  const auto holds = [&](std::uint64_t total) {
+    return total >= frames * unpadded && total <= frames * (unpadded + audio.SlotSize);
+  };
+  return holds(bytes) || (bytes > s.FirstLength && holds(bytes - s.FirstLength));
+}
+
+// The time from the header's frame count; the bitrate from the audio frames where they are
+// constant, else the header's bytes (else the file's) over that time.
+void take_header(const VbrHeader& vbr, std::uint32_t frames, const Stream& s, AudioFacts& facts) {
+  const MpegFrameHeader& h = s.First;
+  // As mutagen does: the samples the LAME tag says the encoder added are not played.
+  const std::int64_t samples = std::int64_t{frames} * h.SamplesPerFrame;
+  const std::int64_t played =
+      std::max<std::int64_t>(0, samples - vbr.EncoderDelay - vbr.EncoderPadding);
+  facts.Seconds = clamp_to_int32(played / h.SamplingRateHz);
+
+  const std::optional<MpegFrameHeader> audio = first_audio_frame(s);
+  std::optional<std::uint64_t> bytes = byte_count(vbr);
+  facts.Vbr = vbr.Kind != VbrHeaderKind::Info &&
+              !(audio && bytes && constant_frames(*bytes, frames, s, *audio));
+  if (!facts.Vbr && audio) {
+    facts.BitrateKbps = audio->BitrateKbps;
+    return;
+  }
+  if (!bytes && facts.Vbr) bytes = bytes_from(s, s.Offset);
+  // The frame that holds the VBR header is counted in its bytes but not in its frames: it
+  // carries no audio.
+  if (bytes && *bytes > s.FirstLength) *bytes -= s.FirstLength;
+  if (bytes && frames > 0) {
+    facts.BitrateKbps = average_kbps(*bytes, frames, h);
+  } else if (!facts.Vbr) {
+    facts.BitrateKbps = h.BitrateKbps;
+  }
+}
+
+// Without a header to go by: a run of frames from `from` says whether the bitrate varies, and
+// its average frame how many frames the audio bytes hold.
+void estimate_from_frames(const Stream& s, std::uint64_t from, bool header_says_vbr,
+                          AudioFacts& facts) {
+  const MpegFrameHeader& h = s.First;
+  const FrameRun run = walk(s, from, kFrameRunSize, std::numeric_limits<std::uint32_t>::max());
+  const std::optional<std::uint64_t> audio = bytes_from(s, from);
+  if (!run.First) {
+    // Not one frame confirmed: the first header's word.
+    facts.Vbr = header_says_vbr;
+    facts.BitrateKbps = header_says_vbr ? -1 : h.BitrateKbps;
+    if (h.BitrateKbps > 0 && audio) facts.Seconds = seconds_at(*audio, h.BitrateKbps);
+    return;
+  }
+  const std::int32_t kbps = run.First->BitrateKbps;
+  facts.Vbr = !run.OneBitrate;
+  facts.BitrateKbps = run.OneBitrate ? kbps : average_kbps(run.Bytes, run.Frames, h);
+  if (!audio) return;
+  if (run.OneBitrate && kbps > 0) {
+    facts.Seconds = seconds_at(*audio, kbps);
+    return;
+  }
+  const double frames = static_cast<double>(*audio) * run.Frames / static_cast<double>(run.Bytes);
+  const double seconds = frames * h.SamplesPerFrame / h.SamplingRateHz;
+  facts.Seconds = static_cast<std::int32_t>(
+      std::min(seconds, double{std::numeric_limits<std::int32_t>::max()}));
+}
+
 }  // namespace
 
 std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file,
@@ -126,9 +263,19 @@ std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file,
   const std::optional<FirstFrame> first = find_first_frame(file, audio_offset, ends);
   if (!first) return std::nullopt;
   const MpegFrameHeader& h = first->Header;
-  const std::optional<VbrHeader> vbr = ReadVbrHeader(first->Probe, h);
-  std::optional<std::uint64_t> audio_bytes;
-  if (ends.Audio && *ends.Audio > first->Offset) audio_bytes = *ends.Audio - first->Offset;
+  AudioWindow window(file, first->Offset, first->Held);
+  Stream s{.First = h,
+           .Offset = first->Offset,
+           .FirstLength = h.FrameLength,
+           .End = ends.Audio.value_or(std::numeric_limits<std::uint64_t>::max()),
+           .EndKnown = ends.Audio.has_value(),
+           .Window = window};
+  if (h.BitrateKbps == 0) {
+    s.FreeLength = MeasureFreeFormat(window, s.Offset, h, s.End).value_or(0);
+    if (s.FreeLength > 0) s.FirstLength = s.FreeLength + (h.Padded ? h.SlotSize : 0);
+  }
+  const std::optional<VbrHeader> vbr =
+      ReadVbrHeader(std::string_view(first->Held).substr(0, kVbrProbeSize), h);
 
   AudioFacts facts;
   facts.ChannelMode = h.ChannelMode;
@@ -138,29 +285,13 @@ std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file,
   facts.Layer = h.Layer;
   facts.FirstFrameOffset = first->Offset;
   facts.HasXing = vbr && vbr->Kind == VbrHeaderKind::Xing;
-  facts.Vbr = vbr && vbr->Kind != VbrHeaderKind::Info;
 
-  const std::optional<std::uint32_t> frames = vbr ? vbr->Frames : std::nullopt;
-  if (frames) {
-    // As mutagen does: the samples the LAME tag says the encoder added are not played.
-    const std::int64_t samples = std::int64_t{*frames} * h.SamplesPerFrame;
-    const std::int64_t played =
-        std::max<std::int64_t>(0, samples - vbr->EncoderDelay - vbr->EncoderPadding);
-    facts.Seconds = clamp_to_int32(played / h.SamplingRateHz);
-  } else if (h.BitrateKbps > 0 && audio_bytes) {
-    facts.Seconds = clamp_to_int32(static_cast<std::int64_t>(
-        *audio_bytes / (static_cast<std::uint64_t>(h.BitrateKbps) * kBytesPerKbps)));
-  }
-
-  if (!facts.Vbr) {
-    facts.BitrateKbps = h.BitrateKbps;
-  } else if (frames && *frames > 0) {
-    std::optional<std::uint64_t> bytes =
-        vbr->Bytes && *vbr->Bytes > 0 ? std::optional<std::uint64_t>(*vbr->Bytes) : audio_bytes;
-    // The frame that holds the VBR header is counted in its bytes but not in its frames: it
-    // carries no audio.
-    if (bytes && *bytes > h.FrameLength) *bytes -= h.FrameLength;
-    if (bytes) facts.BitrateKbps = average_kbps(*bytes, *frames, h);
+  if (vbr && vbr->Frames && fits_the_file(*vbr, s)) {
+    take_header(*vbr, *vbr->Frames, s, facts);
+  } else {
+    // A header that cannot be used still takes its frame: it carries no audio.
+    const std::uint64_t audio_start = vbr ? s.Offset + s.FirstLength : s.Offset;
+    estimate_from_frames(s, audio_start, vbr && vbr->Kind != VbrHeaderKind::Info, facts);
   }
   facts.BitrateIndex = Mpeg1Layer3BitrateIndex(facts.BitrateKbps);
   return facts;

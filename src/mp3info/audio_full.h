@@ -1,7 +1,8 @@
 #pragma once
 
 // The full reading of a file's audio: any MPEG version and layer, the first frame found near
-// the audio offset, Xing, Info and VBRI headers, the tags at the end left out of the audio.
+// the audio offset, Xing, Info and VBRI headers checked against the file, a bounded run of
+// frames where they are missing or cannot be true, the tags at the end left out of the audio.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "fileio/file_system.h"
 #include "mp3info/audio_header.h"
+#include "mp3info/frame_run.h"
 
 namespace mp3info {
 
@@ -20,23 +22,39 @@ inline constexpr std::size_t kSyncWindowSize = 64 * 1024;
 // whose header is valid and whose frame ends where the next header of the same stream begins,
 // or exactly at the end of the audio or of the file. At `audio_offset` itself a header whose
 // frame end cannot be checked (free format, a file cut inside the frame) is taken as it is.
-// nullopt when there is none. What the facts hold:
+// nullopt when there is none.
+// A Xing, Info or VBRI header in the first frame is used when it has a frame count that the
+// file can hold: its byte count within a few of the longest frames of the audio's bytes (first
+// frame to the end, less ID3v1, APEv2 and Lyrics3 at the end), and its frames, each between
+// the shortest and the longest frame of the stream's table, holding its bytes. Otherwise
+// (none, or one a joined, cut or damaged file cannot be true of) the facts are estimated from
+// a run of frames after the header's frame, each confirmed by the next, up to kFrameRunSize
+// bytes; the frame after a used header's is confirmed the same way. A free-format frame's
+// length is the distance from the first frame to the next header, confirmed by the one after.
+// What the facts hold:
 //   BitrateIndex   the index of BitrateKbps in the MPEG-1 Layer III table (0 free format,
 //                  1 to 14), -1 when that table does not hold the value
 //   SamplingIndex  the index of SamplingRateHz in the MPEG-1 table (0 to 2), else -1
 //   ChannelMode    the header's mode, 0 to 3
-//   HasXing        a "Xing" header was found ("Info" and "VBRI" do not set it)
-//   Seconds        whole seconds, truncated: a Xing, Info or VBRI frame count times the
-//                  samples per frame, less a LAME tag's encoder delay and padding, over the
-//                  sampling rate; without a count the audio bytes (first frame to the end,
-//                  less ID3v1, APEv2 and Lyrics3 at the end) x 8 over the header's bitrate;
-//                  -1 when neither can be had (free format without a count, size unknown)
-//   BitrateKbps    CBR (Info included): the header's bitrate, 0 for free format; VBR: the
-//                  average, rounded to whole kbps, of the header's byte count (else the audio
-//                  bytes) x 8 over the time the frame count gives before the LAME delay and
-//                  padding are taken off; -1 when a VBR header has no frame count or zero
+//   HasXing        a "Xing" header was found ("Info" and "VBRI" do not set it), used or not
+//   Seconds        whole seconds, truncated: a used header's frame count times the samples per
+//                  frame, less a LAME tag's encoder delay and padding, over the sampling rate;
+//                  else the audio bytes x 8 over the run's one bitrate, or, when its bitrates
+//                  vary or are free format, the audio bytes over the run's average frame length
+//                  times its duration; -1 when neither can be had (nothing confirmed in free
+//                  format, size unknown)
+//   BitrateKbps    0 for free format. A used header of constant frames (Info, or a Xing or
+//                  VBRI whose bytes over its frames are the length of the frame after it):
+//                  that frame's bitrate, else Info's byte count over its time, else the
+//                  header's own; of varying frames: the average, rounded to whole kbps, of its
+//                  byte count (else the audio bytes), less its own frame, x 8 over the time its
+//                  frame count gives before the LAME delay and padding are taken off, -1 when
+//                  the count is 0. Without a used header: the run's one bitrate, or its average
+//                  when they vary; when not one frame is confirmed, the first header's (-1
+//                  under a Xing or VBRI header)
 //   SamplingRateHz the header's rate in Hz
-//   Vbr            a Xing or VBRI header was found
+//   Vbr            a used Xing or VBRI header over frames of varying length, or a run of
+//                  frames whose bitrates vary (a Xing or VBRI header when nothing is confirmed)
 //   Version, Layer the first frame's MPEG version and layer (1 to 3)
 //   FirstFrameOffset where the first frame was found
 std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file, std::uint64_t audio_offset);

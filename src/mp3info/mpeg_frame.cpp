@@ -33,6 +33,7 @@ constexpr std::int32_t kForbiddenBitrate = 15;
 constexpr std::int32_t kReservedRate = 3;
 constexpr std::int32_t kSingleChannel = 3;
 constexpr std::size_t kLayer1SlotSize = 4;
+constexpr std::size_t kLowestBitrate = 1, kHighestBitrate = 14;
 
 const BitrateRow& bitrates(MpegVersion version, std::int32_t layer) {
   if (version == MpegVersion::Mpeg1) {
@@ -93,13 +94,14 @@ std::optional<MpegFrameHeader> DecodeMpegFrameHeader(const unsigned char* bytes)
   h.BitrateIndex = bytes[2] >> 4;
   h.SamplingIndex = (bytes[2] >> 2) & 0x3;
   if (h.BitrateIndex == kForbiddenBitrate || h.SamplingIndex == kReservedRate) return std::nullopt;
-  const bool padded = (bytes[2] & 0x2) != 0;
+  h.Padded = (bytes[2] & 0x2) != 0;
   h.ChannelMode = bytes[3] >> 6;
 
   h.BitrateKbps = bitrates(h.Version, h.Layer)[static_cast<std::size_t>(h.BitrateIndex)];
   h.SamplingRateHz = rates(h.Version)[static_cast<std::size_t>(h.SamplingIndex)];
   h.SamplesPerFrame = samples_per_frame(h.Version, h.Layer);
-  h.FrameLength = frame_length(h, padded);
+  h.SlotSize = h.Layer == 1 ? kLayer1SlotSize : 1;
+  h.FrameLength = frame_length(h, h.Padded);
   h.SideInfoSize = h.Layer == 3 ? side_info_size(h.Version, h.ChannelMode) : 0;
   return h;
 }
@@ -107,6 +109,15 @@ std::optional<MpegFrameHeader> DecodeMpegFrameHeader(const unsigned char* bytes)
 std::int32_t Mpeg1Layer3BitrateIndex(std::int32_t kbps) { return index_of(kMpeg1Layer3, kbps); }
 
 std::int32_t Mpeg1SamplingIndex(std::int32_t hz) { return index_of(kMpeg1Rates, hz); }
+
+FrameLengthRange MpegFrameLengths(const MpegFrameHeader& header) {
+  const BitrateRow& row = bitrates(header.Version, header.Layer);
+  MpegFrameHeader at = header;
+  at.BitrateKbps = row[kLowestBitrate];
+  const std::size_t shortest = frame_length(at, false);
+  at.BitrateKbps = row[kHighestBitrate];
+  return {shortest, frame_length(at, true)};
+}
 
 bool SameMpegStream(const MpegFrameHeader& first, const MpegFrameHeader& next) {
   return first.Version == next.Version && first.Layer == next.Layer &&

@@ -26,6 +26,8 @@ struct MpegFrameHeader {
   std::int32_t SamplingRateHz = 0;
   std::int32_t SamplesPerFrame = 0;
   std::size_t FrameLength = 0;   // bytes, header included; 0 for free format
+  bool Padded = false;           // one slot longer than the bitrate gives
+  std::size_t SlotSize = 1;      // bytes: 4 in Layer I, else 1
   std::size_t SideInfoSize = 0;  // Layer III only, else 0
 };
 
@@ -37,6 +39,14 @@ std::optional<MpegFrameHeader> DecodeMpegFrameHeader(const unsigned char* bytes)
 // of `kbps`, the sampling index of `hz`; -1 when the table does not hold it.
 std::int32_t Mpeg1Layer3BitrateIndex(std::int32_t kbps);
 std::int32_t Mpeg1SamplingIndex(std::int32_t hz);
+
+// The shortest and the longest frame of the bitrate table of `header`'s version and layer at its
+// sampling rate, free format aside: what any frame count of such a stream must fit between.
+struct FrameLengthRange {
+  std::size_t Shortest = 0;
+  std::size_t Longest = 0;
+};
+FrameLengthRange MpegFrameLengths(const MpegFrameHeader& header);
 
 // Whether `next` may follow `first` in one stream: version, layer and sampling rate agree.
 bool SameMpegStream(const MpegFrameHeader& first, const MpegFrameHeader& next);

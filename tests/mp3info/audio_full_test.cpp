@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "mp3info/frame_run.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
@@ -148,18 +149,24 @@ TEST(AudioFull, TakesTheFirstConfirmedFrameNearTheAudioOffset) {
   }
 }
 
-TEST(AudioFull, FreeFormatHasNoBitrateAndNoTimeWithoutAFrameCount) {
-  const auto facts = read_full(MpegFrameBuilder().bitrate_index(0).build(), 0, 1'000'000);
+TEST(AudioFull, FreeFormatHasNoBitrateAndNoTimeWithoutASecondFrame) {
+  // The search for the next frame ends where the bytes do, without asking again.
+  fixtures::BytesFile file(MpegFrameBuilder().bitrate_index(0).build(), 1'000'000);
+  const auto facts = ReadAudioFull(file, 0);
   ASSERT_TRUE(facts.has_value());
   EXPECT_EQ(facts->BitrateKbps, 0);
   EXPECT_EQ(facts->BitrateIndex, 0);
   EXPECT_EQ(facts->Seconds, -1);
+  EXPECT_LE(file.reads, 8);
 }
 
 // 10000 frames of 1152 samples at 44.1 kHz: 261.2 seconds.
 constexpr std::uint32_t kFlagsFramesBytes = fixtures::kXingFrames | fixtures::kXingBytes;
 // 24,000 bytes a second over 261.2 s: 192 kbps.
 constexpr std::uint32_t k192KbpsBytes = 6'269'388;
+
+// 10000 frames of 128 kbps after the header's frame: as long as their header says.
+constexpr std::uint64_t k128KbpsLength = 417 + 4'179'592;
 
 TEST(AudioFull, ReadsXingInfoAndVbriHeaders) {
   const MpegFrameBuilder mpeg2 = MpegFrameBuilder().version(V::Mpeg2);
@@ -169,46 +176,53 @@ TEST(AudioFull, ReadsXingInfoAndVbriHeaders) {
   const XingFields xing{
       .tag = "Xing", .flags = kFlagsFramesBytes, .frames = 10000, .bytes = k192KbpsBytes};
   // 1000 frames of 576 samples: 26.1 s at 22.05 kHz, of 64 kbps; 72 s at 8 kHz, of 8 kbps.
+  // The frames after them are of another bitrate: the audio's rate varies.
   const XingFields mpeg2_xing{.flags = kFlagsFramesBytes, .frames = 1000, .bytes = 208'980};
   const XingFields mpeg25_xing{.flags = kFlagsFramesBytes, .frames = 1000, .bytes = 72'000};
+  const MpegFrameBuilder mpeg2_96 = MpegFrameBuilder(mpeg2).bitrate_index(10);
   struct Case {
     const char* what;
     MpegFrameBuilder first;
     MpegFrameBuilder stream;
+    // What the file's size claims, as long as its header says; nullopt: the bytes built.
+    std::optional<std::uint64_t> length;
     bool vbr;
     bool has_xing;
     std::int32_t seconds;
     std::int32_t kbps;
     std::int32_t bitrate_index;
   } const cases[] = {
-      {"Xing", MpegFrameBuilder(kFrame).xing(xing), kFrame, true, true, 261, 192, 11},
+      {"Xing", MpegFrameBuilder(kFrame).xing(xing), kFrame, k192KbpsBytes, true, true, 261, 192,
+       11},
       {"Xing of 5,000,000 bytes",
        MpegFrameBuilder(kFrame).xing(
            {.flags = kFlagsFramesBytes, .frames = 10000, .bytes = 5'000'000}),
-       kFrame, true, true, 261, 153, -1},
-      {"Xing without a frame count: the header's bitrate over the audio bytes",
+       kFrame, 5'000'000, true, true, 261, 153, -1},
+      {"Xing without a frame count: the frames' bitrate over the audio bytes",
        MpegFrameBuilder(kFrame).xing({.flags = fixtures::kXingBytes, .bytes = 5'000'000}), kFrame,
-       true, true, 0, -1, -1},
-      {"Info", MpegFrameBuilder(kFrame).xing({.tag = "Info", .frames = 10000}), kFrame, false,
-       false, 261, 128, 9},
+       5'000'000, false, true, 312, 128, 9},
+      {"Info", MpegFrameBuilder(kFrame).xing({.tag = "Info", .frames = 10000}), kFrame,
+       k128KbpsLength, false, false, 261, 128, 9},
       {"VBRI", MpegFrameBuilder(kFrame).vbri({.bytes = k192KbpsBytes, .frames = 10000}), kFrame,
-       true, false, 261, 192, 11},
+       k192KbpsBytes, true, false, 261, 192, 11},
       {"VBRI of another version", MpegFrameBuilder(kFrame).vbri({.version = 2, .frames = 10000}),
-       kFrame, false, false, 0, 128, 9},
-      {"MPEG-2 Xing", MpegFrameBuilder(mpeg2).xing(mpeg2_xing), mpeg2, true, true, 26, 64, 5},
-      {"MPEG-2.5 mono Xing", MpegFrameBuilder(mpeg25_mono).xing(mpeg25_xing), mpeg25_mono, true,
-       true, 72, 8, -1},
+       kFrame, std::nullopt, false, false, 0, 128, 9},
+      {"MPEG-2 Xing", MpegFrameBuilder(mpeg2).xing(mpeg2_xing), mpeg2_96, 208'980, true, true, 26,
+       64, 5},
+      {"MPEG-2.5 mono Xing", MpegFrameBuilder(mpeg25_mono).xing(mpeg25_xing), mpeg25_mono, 72'000,
+       true, true, 72, 8, -1},
       {"MPEG-2 Xing at the MPEG-1 place",
-       MpegFrameBuilder(mpeg2).xing({.frames = 1000}).xing_offset(36), mpeg2, false, false, 0, 80,
-       6},
-      {"Xing after the CRC", MpegFrameBuilder(crc).xing(xing), crc, true, true, 261, 192, 11},
+       MpegFrameBuilder(mpeg2).xing({.frames = 1000}).xing_offset(36), mpeg2, std::nullopt, false,
+       false, 0, 80, 6},
+      {"Xing after the CRC", MpegFrameBuilder(crc).xing(xing), crc, k192KbpsBytes, true, true, 261,
+       192, 11},
       {"Xing where the CRC is not counted", MpegFrameBuilder(crc).xing(xing).xing_offset(36), crc,
-       true, true, 261, 192, 11},
+       k192KbpsBytes, true, true, 261, 192, 11},
       {"Xing in a Layer II frame (160 kbps)", MpegFrameBuilder().layer(2).xing(xing),
-       MpegFrameBuilder().layer(2), false, false, 0, 160, 10},
+       MpegFrameBuilder().layer(2), std::nullopt, false, false, 0, 160, 10},
   };
   for (const Case& c : cases) {
-    const auto facts = read_full(stream_of(c.first, c.stream));
+    const auto facts = read_full(stream_of(c.first, c.stream), 0, c.length);
     ASSERT_TRUE(facts.has_value()) << c.what;
     EXPECT_EQ(facts->Vbr, c.vbr) << c.what;
     EXPECT_EQ(facts->HasXing, c.has_xing) << c.what;
@@ -246,7 +260,8 @@ TEST(AudioFull, LameTagDelayAndPaddingAreNotPlayed) {
   for (const Case& c : cases) {
     const XingFields xing{
         .tag = c.tag, .flags = c.flags, .frames = 39, .bytes = 16'000, .lame = c.lame};
-    const auto facts = read_full(stream_of(MpegFrameBuilder(kFrame).xing(xing), kFrame));
+    // As long as the header's byte count says.
+    const auto facts = read_full(stream_of(MpegFrameBuilder(kFrame).xing(xing), kFrame), 0, 16'000);
     ASSERT_TRUE(facts.has_value()) << c.what;
     EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
   }
@@ -254,6 +269,165 @@ TEST(AudioFull, LameTagDelayAndPaddingAreNotPlayed) {
   const MpegFrameBuilder slow = MpegFrameBuilder().version(V::Mpeg25).sampling_index(2);
   const XingFields empty{.tag = "Info", .frames = 0, .lame = LameTagFields{"LAME", 4095, 4095}};
   EXPECT_EQ(read_full(stream_of(MpegFrameBuilder(slow).xing(empty), slow))->Seconds, 0);
+}
+
+// MPEG-1 Layer III frames at 44.1 kHz, unpadded, by bitrate index.
+MpegFrameBuilder kbps_frame(std::uint8_t bitrate_index) {
+  return MpegFrameBuilder().bitrate_index(bitrate_index);
+}
+const MpegFrameBuilder k48Kbps = kbps_frame(3);    // 156 bytes
+const MpegFrameBuilder k64Kbps = kbps_frame(5);    // 208 bytes
+const MpegFrameBuilder k80Kbps = kbps_frame(6);    // 261 bytes
+const MpegFrameBuilder k96Kbps = kbps_frame(7);    // 313 bytes
+const MpegFrameBuilder k160Kbps = kbps_frame(10);  // 522 bytes
+const MpegFrameBuilder k192Kbps = kbps_frame(11);  // 626 bytes
+const MpegFrameBuilder k256Kbps = kbps_frame(13);  // 835 bytes
+
+// `pairs` times a frame of `a`, then one of `b`.
+std::string alternating(const MpegFrameBuilder& a, const MpegFrameBuilder& b, std::size_t pairs) {
+  std::string frames;
+  for (std::size_t i = 0; i < pairs; ++i) frames += a.build() + b.build();
+  return frames;
+}
+
+TEST(AudioFull, InfoFrameOfAnotherBitrateGivesTheAudioFramesBitrate) {
+  // As ffmpeg writes it: the Info frame at 64 kbps, then 1000 frames of 128 kbps (26.1 s).
+  const MpegFrameBuilder info = MpegFrameBuilder(k64Kbps).xing(
+      {.tag = "Info", .flags = kFlagsFramesBytes, .frames = 1000, .bytes = 208 + 417'959});
+  struct Case {
+    const char* what;
+    std::string audio;
+  } const cases[] = {
+      {"the next frame confirmed", kFrames},
+      {"the next frame not confirmed: the byte count over the time", kFrame.build() + "junk"},
+  };
+  for (const Case& c : cases) {
+    const auto facts = read_full(info.build() + c.audio, 0, 208 + 417'959);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_EQ(facts->BitrateKbps, 128) << c.what;
+    EXPECT_EQ(facts->BitrateIndex, 9) << c.what;
+    EXPECT_FALSE(facts->Vbr) << c.what;
+    EXPECT_EQ(facts->Seconds, 26) << c.what;
+  }
+}
+
+TEST(AudioFull, WithoutAVbrHeaderARunOfFramesTellsAVaryingBitrate) {
+  // One frame of 256 kbps, then 96 of 80 and 95 of 96 kbps: 192 frames, 55,626 bytes, 5.02 s,
+  // 88.7 kbps on average.
+  const std::string vbr = k256Kbps.build() + alternating(k80Kbps, k96Kbps, 95) + k80Kbps.build();
+  struct Case {
+    const char* what;
+    std::uint64_t length;
+    std::int32_t seconds;
+  } const cases[] = {
+      {"the run is the whole stream", vbr.size(), 5},
+      // 200,000 bytes of frames of 289.7 bytes on average: 690.4 frames, 18.03 s.
+      {"the run is the stream's start", 200'000, 18},
+  };
+  for (const Case& c : cases) {
+    const auto facts = read_full(vbr, 0, c.length);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_TRUE(facts->Vbr) << c.what;
+    EXPECT_EQ(facts->BitrateKbps, 89) << c.what;
+    EXPECT_EQ(facts->BitrateIndex, -1) << c.what;
+    EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+  }
+  // Frames of one bitrate stay a constant stream.
+  const auto cbr = read_full(alternating(k80Kbps, k80Kbps, 96));
+  ASSERT_TRUE(cbr.has_value());
+  EXPECT_FALSE(cbr->Vbr);
+  EXPECT_EQ(cbr->BitrateKbps, 80);
+}
+
+TEST(AudioFull, XingOverConstantFramesIsAConstantStream) {
+  // 1000 frames of 128 kbps after a Xing frame of 48 kbps; at 44.1 kHz they average 417.96
+  // bytes, padding included; at 48 kHz 384, with no padding.
+  const MpegFrameBuilder frame48k = MpegFrameBuilder().sampling_index(1);
+  const MpegFrameBuilder xing48k = MpegFrameBuilder(k48Kbps).sampling_index(1);
+  struct Case {
+    const char* what;
+    MpegFrameBuilder first;
+    MpegFrameBuilder stream;
+    std::uint32_t bytes;
+    std::int32_t seconds;
+  } const cases[] = {
+      {"the byte count with the Xing frame", k48Kbps, kFrame, 156 + 417'959, 26},
+      {"the byte count without it", xing48k, frame48k, 384'000, 24},
+  };
+  for (const Case& c : cases) {
+    const MpegFrameBuilder first = MpegFrameBuilder(c.first).xing(
+        {.flags = kFlagsFramesBytes, .frames = 1000, .bytes = c.bytes});
+    const auto facts = read_full(stream_of(first, c.stream), 0, c.bytes);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_FALSE(facts->Vbr) << c.what;
+    EXPECT_TRUE(facts->HasXing) << c.what;
+    EXPECT_EQ(facts->BitrateKbps, 128) << c.what;
+    EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+  }
+}
+
+TEST(AudioFull, AVbrHeaderThatDoesNotFitTheFileGivesWayToItsBytes) {
+  // 192 frames of 160 and 192 kbps after the Xing frame: 110,208 bytes, 5.02 s, 176 kbps.
+  const std::string audio = alternating(k160Kbps, k192Kbps, 96);
+  struct Case {
+    const char* what;
+    XingFields xing;
+  } const cases[] = {
+      {"a joined file: the first piece's 2 s",
+       {.flags = kFlagsFramesBytes, .frames = 78, .bytes = 33'017}},
+      {"a cut file: the whole file's 10 s",
+       {.flags = kFlagsFramesBytes, .frames = 384, .bytes = 220'833}},
+      {"a joined file's frames without bytes", {.flags = fixtures::kXingFrames, .frames = 78}},
+      {"a count of one frame", {.flags = kFlagsFramesBytes, .frames = 1, .bytes = 110'625}},
+      {"a count the file cannot hold", {.flags = fixtures::kXingFrames, .frames = 0xFFFF'FFFF}},
+      {"a byte count beyond the file's",
+       {.flags = kFlagsFramesBytes, .frames = 192, .bytes = 0xFFFF'FFFF}},
+  };
+  for (const Case& c : cases) {
+    const auto facts = read_full(MpegFrameBuilder(kFrame).xing(c.xing).build() + audio);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_TRUE(facts->Vbr) << c.what;
+    EXPECT_EQ(facts->BitrateKbps, 176) << c.what;
+    EXPECT_EQ(facts->Seconds, 5) << c.what;
+  }
+}
+
+TEST(AudioFull, FreeFormatTimeComesFromTheDistanceBetweenFrames) {
+  // 400 kbps: 1800 bytes a frame at 32 kHz; at 44.1 kHz 1306.1, one frame in eight padded.
+  const MpegFrameBuilder free32k = MpegFrameBuilder().bitrate_index(0).sampling_index(2);
+  const MpegFrameBuilder free44k = MpegFrameBuilder().bitrate_index(0);
+  // `count` frames of `length` bytes; with `padded_every`, every so many one byte longer.
+  const auto frames = [](const MpegFrameBuilder& frame, std::size_t length, std::size_t count,
+                         std::size_t padded_every = 0) {
+    std::string bytes;
+    for (std::size_t i = 1; i <= count; ++i) {
+      const bool padded = padded_every > 0 && i % padded_every == 0;
+      const std::string header = MpegFrameBuilder(frame).padding(padded).build();
+      bytes += header + std::string(length + (padded ? 1 : 0) - header.size(), '\0');
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<std::uint64_t> length;
+    std::int32_t seconds;
+  } const cases[] = {
+      // 139 frames of 1152 samples at 32 kHz: 5.004 s.
+      {"unpadded", frames(free32k, 1800, 139), std::nullopt, 5},
+      // 193 frames at 44.1 kHz: 5.04 s.
+      {"padded", frames(free44k, 1306, 193, 8), std::nullopt, 5},
+      // 20 s of bytes at the average frame length: the rest is not there.
+      {"the stream's start", frames(free44k, 1306, 24, 8), 1'000'163, 20},
+  };
+  for (const Case& c : cases) {
+    const auto facts = read_full(c.file, 0, c.length);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_EQ(facts->BitrateKbps, 0) << c.what;
+    EXPECT_EQ(facts->BitrateIndex, 0) << c.what;
+    EXPECT_FALSE(facts->Vbr) << c.what;
+    EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+  }
 }
 
 TEST(AudioFull, PlayingTimeLeavesTheTagsAtTheEndOut) {
@@ -327,6 +501,32 @@ TEST(AudioFullBounds, AnOrdinaryFileCostsOneReadOfItsStartAndAFewAtItsEnd) {
   ASSERT_TRUE(ReadAudioFull(counting, 0).has_value());
   EXPECT_LE(counting.reads, 6);
   EXPECT_LE(counting.bytes_read, 12u * 1024);
+}
+
+TEST(AudioFullBounds, ARunOfFramesReadsABoundedStretchOnlyWhereNeeded) {
+  // A megabyte of frames and an ID3v1 tag: without a header, and under an Info header that fits,
+  // which needs no run (the end costs a few small reads).
+  const std::string audio = alternating(kFrame, kFrame, 1200) + fixtures::id3v1_tag({});
+  const std::string vbr = alternating(k160Kbps, k192Kbps, 900) + fixtures::id3v1_tag({});
+  const MpegFrameBuilder info = MpegFrameBuilder(kFrame).xing(
+      {.tag = "Info", .flags = kFlagsFramesBytes, .frames = 2400, .bytes = 417 + 1'000'800});
+  struct Case {
+    const char* what;
+    std::string file;
+    int most_reads;
+    std::uint64_t most_bytes;
+  } const cases[] = {
+      {"varying frames without a header", vbr, 10, kFrameRunSize + 12 * 1024},
+      {"constant frames without a header", audio, 10, kFrameRunSize + 12 * 1024},
+      {"an Info header", info.build() + audio, 6, 12 * 1024},
+  };
+  for (const Case& c : cases) {
+    fixtures::BytesFile counting(c.file);
+    ASSERT_TRUE(ReadAudioFull(counting, 0).has_value()) << c.what;
+    EXPECT_LE(counting.reads, c.most_reads) << c.what;
+    EXPECT_LE(counting.bytes_read, c.most_bytes) << c.what;
+    EXPECT_LE(counting.largest_request, kFrameRunSize / 4) << c.what;
+  }
 }
 
 TEST(AudioFullBounds, AFileCutAtEveryLengthKeepsItsFirstFrame) {

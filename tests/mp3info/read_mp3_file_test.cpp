@@ -242,11 +242,13 @@ TEST(ReadMp3File, FullReadingShowsAVbrFilesAverageBitrate) {
   full.VbrLabels = {"CBR", "VBR"};
   full.BitrateLabels[16] = "vbr!";
   // 1000 frames of 1152 samples at 44.1 kHz: 26.12 s. Of the 302,204 bytes, the 417 of the
-  // header's own frame carry no audio: 92.42 kbps, shown as 92 (93 with them).
+  // header's own frame carry no audio: 92.42 kbps, shown as 92 (93 with them). The file is as
+  // long as the header says.
   const std::string file =
       Mp3FileBuilder()
           .frame(MpegFrameBuilder().vbri({.version = 1, .bytes = 302'204, .frames = 1000}))
           .frame(MpegFrameBuilder(), 3)
+          .audio(std::string(302'204 - 4 * 417, '\0'))
           .build();
   for (const bool show_vbr : {false, true}) {
     full.ShowVbrAsBitrate = show_vbr;

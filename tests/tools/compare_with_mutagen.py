@@ -85,8 +85,9 @@ def same(item, vbr, ours, theirs):
     return ours == theirs
 
 
-def main():
-    args = sys.argv[1:]
+def compare_files(args, compare):
+    """Runs tunlex on the files `args` names ([--runner PROGRAM] PATH/TO/tunlex FILE...) and calls
+    compare(path, items) for each: the failures they count, None when tunlex cannot run."""
     runner = []
     if args[:1] == ["--runner"]:
         runner, args = [args[1]], args[2:]
@@ -95,30 +96,39 @@ def main():
         answers = tunlex_items(runner + [tunlex], files)
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  cannot run tunlex: %s" % error)
+        return None
+    return sum(compare(path, got) for path, got in zip(files, answers))
+
+
+def compare_with_mutagen(path, got, used):
+    try:
+        vbr, expected = mutagen_items(path)
+    except Exception as error:  # pylint: disable=broad-except
+        print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
     failures = 0
-    used = set()
-    for path, got in zip(files, answers):
-        try:
-            vbr, expected = mutagen_items(path)
-        except Exception as error:  # pylint: disable=broad-except
-            print("FAIL  %-26s cannot compare: %s" % (path, error))
+    for item, theirs in expected.items():
+        ours = got.get(item)
+        if ours is None:
+            print("FAIL  %-26s %-8s missing from tunlex's JSON" % (path, item))
             failures += 1
-            continue
-        for item, theirs in expected.items():
-            ours = got.get(item)
-            if ours is None:
-                print("FAIL  %-26s %-8s missing from tunlex's JSON" % (path, item))
-                failures += 1
-            elif same(item, vbr, ours, theirs):
-                print("ok    %-26s %-8s %r" % (path, item, ours))
-            elif (path, item) in ALLOWED:
-                used.add((path, item))
-                print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
-                      (path, item, ours, theirs, ALLOWED[(path, item)]))
-            else:
-                print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
-                failures += 1
+        elif same(item, vbr, ours, theirs):
+            print("ok    %-26s %-8s %r" % (path, item, ours))
+        elif (path, item) in ALLOWED:
+            used.add((path, item))
+            print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
+                  (path, item, ours, theirs, ALLOWED[(path, item)]))
+        else:
+            print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
+            failures += 1
+    return failures
+
+
+def main():
+    used = set()
+    failures = compare_files(sys.argv[1:], lambda path, got: compare_with_mutagen(path, got, used))
+    if failures is None:
+        return 1
     for key in sorted(set(ALLOWED) - used):
         print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
         failures += 1

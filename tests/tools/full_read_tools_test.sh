@@ -73,7 +73,9 @@ run ffmpeg -v error -nostdin -y -i tone32.wav -c:a libmp3lame -q:a 4 -id3v2_vers
   -metadata "title=テスト 😀" -metadata "artist=Émile" -metadata track=7 -metadata date=2021 \
   ffmpeg-v24-vbr.mp3
 run ffmpeg -v error -nostdin -y -i tone.wav -c:a mp2 -b:a 160k -f mp2 ffmpeg-mp2.mp3
-files+=(ffmpeg-v23.mp3 ffmpeg-v24-vbr.mp3 ffmpeg-mp2.mp3)
+# Without a bitrate to go by, ffmpeg writes its Info frame at 64 kbps before 128 kbps audio.
+run ffmpeg -v error -nostdin -y -i tone.wav -c:a libmp3lame -b:a 0 ffmpeg-info-64k.mp3
+files+=(ffmpeg-v23.mp3 ffmpeg-v24-vbr.mp3 ffmpeg-mp2.mp3 ffmpeg-info-64k.mp3)
 
 # mid3v2 (mutagen's tagger): ID3v2.4, UTF-8; over an ID3v2.3 tag and an ID3v1 tag of id3v2's,
 # which it converts and keeps.
@@ -107,4 +109,17 @@ run kid3-cli -c "set title 'テスト é'" -c "set artist 'Kid Artist'" -c "set 
   -c "set track 6" -c "set date 2007" kid3.mp3
 files+=(kid3.mp3)
 
-"$python" "$compare" "${runner[@]}" "$tunlex" "${files[@]}"
+"$python" "$compare" "${runner[@]}" "$tunlex" "${files[@]}" || status=1
+
+# Where the VBR header is missing or cannot be true, the peers guess: the frames decide
+# (compare_with_frame_walk.py). VBR without a header (lame -t), two VBR files joined (the first
+# one's header stays), free format without a header.
+run sox -D -n -r 44100 -c 2 -b 16 tone2.wav synth 2 sine 300 vol 0.5
+run lame --quiet -t -V 2 tone.wav lame-vbr-no-header.mp3
+run lame --quiet -V 2 tone.wav piece1.mp3
+run lame --quiet -V 0 tone2.wav piece2.mp3
+cat piece1.mp3 piece2.mp3 >lame-vbr-joined.mp3
+run lame --quiet -t --freeformat -b 400 tone.wav lame-free-format.mp3
+"$python" "$(dirname "$compare")/compare_with_frame_walk.py" "${runner[@]}" "$tunlex" \
+  lame-vbr-no-header.mp3 lame-vbr-joined.mp3 lame-free-format.mp3 || status=1
+exit "${status:-0}"
