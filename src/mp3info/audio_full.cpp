@@ -25,6 +25,8 @@ constexpr std::uint64_t kBytesPerKbps = 125;
 // How far a VBR header's byte count may stray from the audio's bytes, in the stream's longest
 // frames: its own frame, a frame cut at the end, a tag it counted.
 constexpr std::uint64_t kFewFrames = 4;
+// The first stretch of a run of frames: one read of the AudioWindow's.
+constexpr std::size_t kFirstStretchSize = 16 * 1024;
 
 struct Ends {
   std::optional<std::uint64_t> File;
@@ -226,11 +228,22 @@ void take_header(const VbrHeader& vbr, std::uint32_t frames, const Stream& s, Au
 }
 
 // Without a header to go by: a run of frames from `from` says whether the bitrate varies, and
-// its average frame how many frames the audio bytes hold.
+// its average frame how many frames the audio bytes hold. Most such streams are constant: a
+// first stretch of one bitrate that the last frame shares settles it in one read, and only the
+// rest walk the whole run (a variable stream that keeps one bitrate through its first stretch
+// and at its end, silence at both, reads as constant).
 void estimate_from_frames(const Stream& s, std::uint64_t from, bool header_says_vbr,
                           AudioFacts& facts) {
   const MpegFrameHeader& h = s.First;
-  const FrameRun run = walk(s, from, kFrameRunSize, std::numeric_limits<std::uint32_t>::max());
+  constexpr std::uint32_t kAllFrames = std::numeric_limits<std::uint32_t>::max();
+  FrameRun run = walk(s, from, kFirstStretchSize, kAllFrames);
+  // A walk that stopped well before the stretch's end (at the audio's end, or at a frame not
+  // confirmed) would stop there again.
+  const bool stopped_early = run.Bytes + kMaxFrameLength + kMpegHeaderSize <= kFirstStretchSize;
+  if (!stopped_early &&
+      (!run.OneBitrate || !s.EndKnown || !EndsWithFrameLike(s.Window, from, s.End, *run.First))) {
+    run = walk(s, from, kFrameRunSize, kAllFrames);
+  }
   const std::optional<std::uint64_t> audio = bytes_from(s, from);
   if (!run.First) {
     // Not one frame confirmed: the first header's word.

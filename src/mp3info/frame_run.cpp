@@ -1,6 +1,7 @@
 #include "mp3info/frame_run.h"
 
 #include <algorithm>
+#include <array>
 
 namespace mp3info {
 namespace {
@@ -35,12 +36,6 @@ std::size_t length_of(const MpegFrameHeader& header, std::size_t free_length) {
   return free_length == 0 ? 0 : free_length + (header.Padded ? header.SlotSize : 0);
 }
 
-// Whether a frame ending at `next` is followed by `stream`'s next header or ends the audio.
-bool confirmed(AudioWindow& window, std::uint64_t next, const RunBounds& bounds,
-               const MpegFrameHeader& stream) {
-  return next == bounds.End || stream_header_at(window, next, bounds.Limit, stream).has_value();
-}
-
 }  // namespace
 
 AudioWindow::AudioWindow(fileio::RandomAccessFile& file, std::uint64_t held_at,
@@ -62,6 +57,10 @@ const unsigned char* AudioWindow::header_at(std::uint64_t at, std::uint64_t limi
   return read_length_ >= kMpegHeaderSize ? buffer_.get() : nullptr;
 }
 
+std::size_t AudioWindow::read_at(std::uint64_t at, unsigned char* out, std::size_t size) {
+  return file_.read_at(at, out, size);
+}
+
 FrameRun WalkFrames(AudioWindow& window, const RunBounds& bounds, const MpegFrameHeader& stream,
                     std::size_t free_length) {
   FrameRun run;
@@ -69,18 +68,42 @@ FrameRun WalkFrames(AudioWindow& window, const RunBounds& bounds, const MpegFram
   std::optional<MpegFrameHeader> header = stream_header_at(window, at, bounds.Limit, stream);
   while (header && run.Frames < bounds.MostFrames) {
     const std::size_t length = length_of(*header, free_length);
-    if (length == 0 || at > bounds.End || bounds.End - at < length || bounds.Limit - at < length ||
-        !confirmed(window, at + length, bounds, stream)) {
+    if (length == 0 || at > bounds.End || bounds.End - at < length || bounds.Limit - at < length) {
       break;
+    }
+    // The frame is taken when it ends the audio or the next header confirms it; that header
+    // is the next frame's.
+    const std::uint64_t next = at + length;
+    std::optional<MpegFrameHeader> following;
+    if (next != bounds.End) {
+      following = stream_header_at(window, next, bounds.Limit, stream);
+      if (!following) break;
     }
     if (!run.First) run.First = header;
     run.OneBitrate = run.OneBitrate && header->BitrateKbps == run.First->BitrateKbps;
     ++run.Frames;
     run.Bytes += length;
-    at += length;
-    header = stream_header_at(window, at, bounds.Limit, stream);
+    at = next;
+    header = following;
   }
   return run;
+}
+
+bool EndsWithFrameLike(AudioWindow& window, std::uint64_t from, std::uint64_t end,
+                       const MpegFrameHeader& frame) {
+  if (frame.FrameLength == 0) return false;
+  const std::size_t unpadded = frame.FrameLength - (frame.Padded ? frame.SlotSize : 0);
+  for (const std::size_t length : {unpadded, unpadded + frame.SlotSize}) {
+    if (end < from || end - from < length) continue;
+    std::array<unsigned char, kMpegHeaderSize> bytes{};
+    if (window.read_at(end - length, bytes.data(), bytes.size()) != bytes.size()) continue;
+    const std::optional<MpegFrameHeader> header = DecodeMpegFrameHeader(bytes.data());
+    if (header && SameMpegStream(frame, *header) && header->BitrateKbps == frame.BitrateKbps &&
+        header->FrameLength == length) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<std::size_t> MeasureFreeFormat(AudioWindow& window, std::uint64_t at,

@@ -30,6 +30,9 @@ class AudioWindow {
   // was held.
   const unsigned char* header_at(std::uint64_t at, std::uint64_t limit);
 
+  // Up to `size` bytes of the file at `at`, read past what is held; how many were read.
+  std::size_t read_at(std::uint64_t at, unsigned char* out, std::size_t size);
+
  private:
   fileio::RandomAccessFile& file_;
   std::uint64_t held_at_;
@@ -61,6 +64,11 @@ struct FrameRun {
 // bytes long plus padding; without that length no free-format frame is taken.
 FrameRun WalkFrames(AudioWindow& window, const RunBounds& bounds, const MpegFrameHeader& stream,
                     std::size_t free_length = 0);
+
+// Whether a frame of `frame`'s stream and bitrate, padded or not, ends exactly at `end` (and
+// starts at `from` or after). A file cut inside its last frame has none.
+bool EndsWithFrameLike(AudioWindow& window, std::uint64_t from, std::uint64_t end,
+                       const MpegFrameHeader& frame);
 
 // The length without padding of the free-format frame at `at`: the distance to the next
 // header of its stream, which the header after that (or `end`) confirms. Frames are looked for

@@ -339,6 +339,18 @@ TEST(AudioFull, WithoutAVbrHeaderARunOfFramesTellsAVaryingBitrate) {
   EXPECT_EQ(cbr->BitrateKbps, 80);
 }
 
+TEST(AudioFull, AStreamThatVariesOnlyAfterItsFirstStretchIsVariable) {
+  // 30,000 bytes of 128 kbps frames (more than one read's worth), then 80 and 96 kbps: the
+  // last frame's bitrate sends the walk on. 72 frames of 417 bytes (30,024) and 40 pairs of
+  // 574 (22,960): 152 frames, 52,984 bytes, 3.97 s, 106.8 kbps on average.
+  const std::string vbr = alternating(kFrame, kFrame, 36) + alternating(k80Kbps, k96Kbps, 40);
+  const auto facts = read_full(vbr);
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_TRUE(facts->Vbr);
+  EXPECT_EQ(facts->BitrateKbps, 107);
+  EXPECT_EQ(facts->Seconds, 3);
+}
+
 TEST(AudioFull, XingOverConstantFramesIsAConstantStream) {
   // 1000 frames of 128 kbps after a Xing frame of 48 kbps; at 44.1 kHz they average 417.96
   // bytes, padding included; at 48 kHz 384, with no padding.
@@ -517,7 +529,8 @@ TEST(AudioFullBounds, ARunOfFramesReadsABoundedStretchOnlyWhereNeeded) {
     std::uint64_t most_bytes;
   } const cases[] = {
       {"varying frames without a header", vbr, 10, kFrameRunSize + 12 * 1024},
-      {"constant frames without a header", audio, 10, kFrameRunSize + 12 * 1024},
+      // One read of the first stretch, and the last frame from the end.
+      {"constant frames without a header", audio, 8, 16 * 1024 + 12 * 1024 + kMaxFrameLength},
       {"an Info header", info.build() + audio, 6, 12 * 1024},
   };
   for (const Case& c : cases) {
