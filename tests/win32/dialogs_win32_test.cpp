@@ -13,6 +13,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -226,9 +227,10 @@ void write_file(const std::wstring& path, const std::string& contents) {
   CloseHandle(h);
 }
 
+// Shares writing: a test that polls a file another process appends to must not lock it out.
 std::string read_file(const std::wstring& path) {
-  const HANDLE h =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "(missing)";
   std::string contents;
   char buffer[4096];
@@ -809,6 +811,13 @@ class HelpTest : public ::testing::Test {
     return "\"" + text::wide_to_utf8(recorder()) + "\" \"" + text::wide_to_utf8(record) + "\" \"" +
            expected_url(context) + "\"\n";
   }
+  // Waits for the browser stand-in to have appended this many whole lines.
+  bool recorded(std::size_t lines) const {
+    return eventually([&] {
+      const std::string text = read_file(record);
+      return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines;
+    });
+  }
 
   // Presses F1 in a dialog, after `before` has run on it, and closes the dialog.
   void press_f1(
@@ -841,12 +850,12 @@ TEST_F(HelpTest, F1OpensTheGuideBesideTheDllAtTheContextsAnchor) {
   add_guide();
   const OpenCommand browser(L"http", recorder_command(record));
   press_f1(false);
-  ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
+  ASSERT_TRUE(recorded(1));
   EXPECT_EQ(read_file(record), expected_line(301));
 
   // Setup page 4 of 8.
   press_f1(true, [](HWND dialog) { show_page(dialog, 3); });
-  ASSERT_TRUE(eventually([&] { return read_file(record).size() > expected_line(301).size(); }));
+  ASSERT_TRUE(recorded(2));
   EXPECT_EQ(read_file(record), expected_line(301) + expected_line(204));
 }
 
@@ -870,7 +879,7 @@ TEST_F(HelpTest, F1PrefersTheHelpFileBesideTheHostAndOpensNothingWithoutEither) 
 
   DeleteFileW(help_file().c_str());
   press_f1(true, [](HWND dialog) { show_page(dialog, 1); });
-  ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
+  ASSERT_TRUE(recorded(1));
   // Only the last press reached the browser.
   EXPECT_EQ(read_file(record), expected_line(202));
   EXPECT_EQ(viewer.requests().size(), 1u);
@@ -882,7 +891,7 @@ TEST_F(HelpTest, F1TriesTheHtmlFilesCommandWhenTheBrowsersCannotStart) {
   const OpenCommand browser(L"http", L"\"C:\\no such folder\\browser.exe\" \"%1\"");
   const OpenCommand html(L".html", recorder_command(record));
   press_f1(false);
-  ASSERT_TRUE(eventually([&] { return read_file(record) != "(missing)"; }));
+  ASSERT_TRUE(recorded(1));
   EXPECT_EQ(read_file(record), expected_line(301));
 }
 
