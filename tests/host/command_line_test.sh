@@ -79,7 +79,7 @@ expect "--full-read with settings too large: the stored defaults" 0 "$out" "Join
 expect "... and the warning" 0 "$err" \
   "tunlex: '$work/big.ini': the settings cannot be read; the stored defaults apply"
 
-if [ "$windows" = 0 ]; then
+if [ "$windows" = 0 ] && [ -z "${TUNLEX_NO_DESCRIPTOR_LIMIT:-}" ]; then
   # Many files at a time with few descriptors to spare: what one at a time prints, every one.
   mkdir "$work/many"
   for i in $(seq 100); do cp "$sample" "$work/many/$i.mp3"; done
