@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "mp3info/audio_full.h"
+#include "mp3info/mpeg/audio_full.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fileio/memory_file_system.h"
-#include "mp3info/id3v2_full.h"
-#include "mp3info/tag_text.h"
+#include "mp3info/id3/id3v2_full.h"
+#include "mp3info/common/tag_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fileio::MemoryFileSystem files;

@@ -13,7 +13,7 @@
 #include "fileio/descriptor_limit_posix.h"
 #include "fileio/ring_reads_posix.h"
 #include "mp3info/evaluate.h"
-#include "mp3info/mpeg_frame.h"
+#include "mp3info/mpeg/mpeg_header.h"
 #include "mp3info/read_file.h"
 #include "plugin/module_state.h"
 

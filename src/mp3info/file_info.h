@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "mp3info/audio_header.h"
-#include "mp3info/tag_texts.h"
+#include "mp3info/mpeg/audio_standard.h"
+#include "mp3info/common/facts.h"
 #include "settings/mp3_settings.h"
 
 namespace mp3info {

@@ -1,9 +1,9 @@
 #include "mp3info/read_file.h"
 
-#include "mp3info/audio_full.h"
-#include "mp3info/id3v1.h"
-#include "mp3info/id3v2.h"
-#include "mp3info/id3v2_full.h"
+#include "mp3info/mpeg/audio_full.h"
+#include "mp3info/id3/id3v1.h"
+#include "mp3info/id3/id3v2_standard.h"
+#include "mp3info/id3/id3v2_full.h"
 
 namespace mp3info {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fileio/file_system.h"
-#include "mp3info/audio_header.h"
+#include "mp3info/mpeg/audio_standard.h"
 #include "mp3info/file_info.h"
 #include "settings/mp3_settings.h"
 

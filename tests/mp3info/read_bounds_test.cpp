@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fileio/memory_file_system.h"
-#include "mp3info/audio_header.h"
+#include "mp3info/mpeg/audio_standard.h"
 #include "mp3info/evaluate.h"
-#include "mp3info/id3v2.h"
-#include "mp3info/tag_text.h"
+#include "mp3info/id3/id3v2_standard.h"
+#include "mp3info/common/tag_text.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 

@@ -1,4 +1,4 @@
-#include "mp3info/id3v2.h"
+#include "mp3info/id3/id3v2_standard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mp3info/tag_window.h"
+#include "mp3info/id3/tag_window.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "mp3info/id3v2.h"
+#include "mp3info/id3/id3v2_standard.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "mp3info/big_endian.h"
-#include "mp3info/genre_reference.h"
-#include "mp3info/tag_text.h"
-#include "mp3info/tag_window.h"
+#include "mp3info/common/byte_order.h"
+#include "mp3info/id3/genre_reference.h"
+#include "mp3info/common/tag_text.h"
+#include "mp3info/id3/tag_window.h"
 
 namespace mp3info {
 namespace {

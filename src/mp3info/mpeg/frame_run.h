@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fileio/file_system.h"
-#include "mp3info/mpeg_frame.h"
+#include "mp3info/mpeg/mpeg_header.h"
 
 namespace mp3info {
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "fileio/file_system.h"
-#include "mp3info/audio_header.h"
-#include "mp3info/frame_run.h"
+#include "mp3info/mpeg/audio_standard.h"
+#include "mp3info/mpeg/frame_run.h"
 
 namespace mp3info {
 

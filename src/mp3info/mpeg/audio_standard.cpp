@@ -1,10 +1,10 @@
-#include "mp3info/audio_header.h"
+#include "mp3info/mpeg/audio_standard.h"
 
 #include <array>
 #include <cstring>
 #include <limits>
 
-#include "mp3info/big_endian.h"
+#include "mp3info/common/byte_order.h"
 
 namespace mp3info {
 namespace {

@@ -1,4 +1,4 @@
-#include "mp3info/audio_end.h"
+#include "mp3info/mpeg/audio_end.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "mp3info/genre_reference.h"
+#include "mp3info/id3/genre_reference.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mp3info/id3v2_full.h"
+#include "mp3info/id3/id3v2_full.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "mp3info/tag_text.h"
+#include "mp3info/common/tag_text.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fileio/file_system.h"
-#include "mp3info/id3v2.h"
-#include "mp3info/tag_texts.h"
+#include "mp3info/id3/id3v2_standard.h"
+#include "mp3info/common/facts.h"
 
 namespace mp3info {
 

@@ -1,9 +1,9 @@
-#include "mp3info/genre_reference.h"
+#include "mp3info/id3/genre_reference.h"
 
 #include <cstdint>
 #include <optional>
 
-#include "mp3info/genre_names.h"
+#include "mp3info/id3/genre_names.h"
 
 namespace mp3info {
 namespace {

@@ -1,6 +1,6 @@
-#include "mp3info/vbr_headers.h"
+#include "mp3info/mpeg/vbr_headers.h"
 
-#include "mp3info/big_endian.h"
+#include "mp3info/common/byte_order.h"
 
 namespace mp3info {
 namespace {

@@ -1,4 +1,4 @@
-#include "mp3info/mpeg_frame.h"
+#include "mp3info/mpeg/mpeg_header.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "mp3info/id3v1.h"
+#include "mp3info/id3/id3v1.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
-#include "mp3info/tag_text.h"
+#include "mp3info/common/tag_text.h"
 
 namespace mp3info {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "mp3info/genre_reference.h"
-#include "mp3info/id3v2.h"
+#include "mp3info/id3/genre_reference.h"
+#include "mp3info/id3/id3v2_standard.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "fileio/file_system.h"
-#include "mp3info/genre_names.h"
-#include "mp3info/tag_texts.h"
+#include "mp3info/id3/genre_names.h"
+#include "mp3info/common/facts.h"
 
 namespace mp3info {
 

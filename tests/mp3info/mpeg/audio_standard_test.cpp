@@ -1,4 +1,4 @@
-#include "mp3info/audio_header.h"
+#include "mp3info/mpeg/audio_standard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mp3info/frame_run.h"
+#include "mp3info/mpeg/frame_run.h"
 
 #include <algorithm>
 #include <array>

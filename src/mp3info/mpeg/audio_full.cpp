@@ -1,4 +1,4 @@
-#include "mp3info/audio_full.h"
+#include "mp3info/mpeg/audio_full.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "mp3info/audio_end.h"
-#include "mp3info/frame_run.h"
-#include "mp3info/vbr_headers.h"
+#include "mp3info/mpeg/audio_end.h"
+#include "mp3info/mpeg/frame_run.h"
+#include "mp3info/mpeg/vbr_headers.h"
 
 namespace mp3info {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fileio/file_system.h"
-#include "mp3info/tag_texts.h"
+#include "mp3info/common/facts.h"
 
 namespace mp3info {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "mp3info/mpeg_frame.h"
+#include "mp3info/mpeg/mpeg_header.h"
 
 namespace mp3info {
 

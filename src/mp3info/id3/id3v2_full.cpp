@@ -1,4 +1,4 @@
-#include "mp3info/id3v2_full.h"
+#include "mp3info/id3/id3v2_full.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "mp3info/big_endian.h"
-#include "mp3info/genre_names.h"
-#include "mp3info/id3v1.h"
-#include "mp3info/tag_text.h"
-#include "mp3info/tag_window.h"
+#include "mp3info/common/byte_order.h"
+#include "mp3info/id3/genre_names.h"
+#include "mp3info/id3/id3v1.h"
+#include "mp3info/common/tag_text.h"
+#include "mp3info/id3/tag_window.h"
 #include "text/cp932.h"
 #include "text/shift_jis.h"
 

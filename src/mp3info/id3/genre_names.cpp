@@ -1,4 +1,4 @@
-#include "mp3info/genre_names.h"
+#include "mp3info/id3/genre_names.h"
 
 namespace mp3info {
 namespace {

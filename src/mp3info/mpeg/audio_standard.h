@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "fileio/file_system.h"
-#include "mp3info/mpeg_frame.h"
+#include "mp3info/mpeg/mpeg_header.h"
 
 namespace mp3info {
 

@@ -1,10 +1,10 @@
-#include "mp3info/audio_full.h"
+#include "mp3info/mpeg/audio_full.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "mp3info/frame_run.h"
+#include "mp3info/mpeg/frame_run.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 

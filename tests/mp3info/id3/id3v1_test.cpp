@@ -1,4 +1,4 @@
-#include "mp3info/id3v1.h"
+#include "mp3info/id3/id3v1.h"
 
 #include <gtest/gtest.h>
 
