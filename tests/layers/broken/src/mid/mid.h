@@ -1,0 +1,3 @@
+#pragma once
+
+#include "mid/sub/sub.h"
