@@ -53,6 +53,7 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 
-extern const char kUsage[];
+// What --help prints, built from the command line's table of words (option_table).
+const std::string& UsageText();
 
 }  // namespace host

@@ -189,7 +189,7 @@ int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_b
           std::cerr, err_is_terminal ? ForTerminal(parsed.error, args_are_sjis) : parsed.error);
     }
     if (parsed.options->help) {
-      WriteOut(std::cout, kUsage);
+      WriteOut(std::cout, UsageText());
       FlushOut(std::cout);
       return 0;
     }

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cli.h"
+#include "host/option_table.h"
 #include "run_harness.h"
 
 namespace host {
@@ -85,6 +89,74 @@ TEST(ParseOptions, TakesValuesJoinedToTheirOptions) {
   EXPECT_EQ(rect.options->caption, "C");
 }
 
+// The names of a word: "-q, --quiet" is -q and --quiet.
+std::vector<std::string> names_of(const CommandLineWord& word) {
+  std::vector<std::string> names;
+  std::string_view rest = word.names;
+  for (auto comma = rest.find(", "); comma != std::string_view::npos; comma = rest.find(", ")) {
+    names.emplace_back(rest.substr(0, comma));
+    rest.remove_prefix(comma + 2);
+  }
+  names.emplace_back(rest);
+  return names;
+}
+
+// Whether `name` stands in `text` as a word of its own ("-r" in "[-r]", not in "--reads").
+bool shows(const std::string& text, const std::string& name) {
+  const auto part_of_name = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+  };
+  for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const auto end = at + name.size();
+    if ((at == 0 || !part_of_name(text[at - 1])) &&
+        (end == text.size() || !part_of_name(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(OptionTable, EveryOptionParsesOnEachOfItsLinesAndAppearsInTheHelp) {
+  // A value each option with a value takes; a new option needs one here.
+  const std::map<std::string, std::string> values = {
+      {"--ini", "a.ini"},  {"--section", "S"},    {"-p", "T"},         {"--encoding", "sjis"},
+      {"--format", "tsv"}, {"-j", "4"},           {"--reads", "ring"}, {"--char", "x"},
+      {"--caption", "C"},  {"--rect", "1,2,3,4"},
+  };
+  const struct {
+    SynopsisLine line;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  } lines[] = {
+      // --format tsv lets --header through.
+      {FilesLine, {}, {"--format=tsv", "x.mp3"}},
+      {ParamLine, {"param"}, {}},
+      {SetupLine, {"setup"}, {}},
+      {AloneLine, {}, {}},
+  };
+  int options = 0;
+  for (const CommandLineWord& word : CommandLineWords()) {
+    if (word.kind != WordKind::Option) continue;
+    ++options;
+    for (const std::string& name : names_of(word)) {
+      EXPECT_TRUE(shows(UsageText(), name)) << name;
+      for (const auto& line : lines) {
+        if ((word.lines & line.line) == 0) continue;
+        std::vector<std::string> args = line.before;
+        args.push_back(name);
+        if (!word.value.empty()) {
+          ASSERT_TRUE(values.contains(name)) << name << " has no value in this test";
+          args.push_back(values.at(name));
+        }
+        args.insert(args.end(), line.after.begin(), line.after.end());
+        const auto parsed = ParseOptions(args);
+        EXPECT_TRUE(parsed.options) << name << " on line " << line.line << ": " << parsed.error;
+      }
+    }
+  }
+  EXPECT_GT(options, 0);
+}
+
 // A bad command line is one line and a pointer to the help, exit 2; the plug-in is not loaded.
 TEST(TunlexMain, SaysWhatIsWrongWithACommandLineInOneLine) {
   struct Case {
@@ -153,7 +225,7 @@ TEST(TunlexMain, PrintsTheHelpAndTheVersionOnStandardOutput) {
     std::vector<std::string> args;
     std::string out;
   } const cases[] = {
-      {{"--help"}, kUsage},
+      {{"--help"}, UsageText()},
       {{"--bogus", "-h"}, ""},  // the first fault wins
       {{"--version"}, "tunlex 9.8.7.6\na fake\n"},
       {{"--version", "x.mp3"}, "tunlex 9.8.7.6\na fake\n"},
