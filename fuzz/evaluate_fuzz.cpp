@@ -6,8 +6,9 @@
 #include <string>
 
 #include "fileio/memory_file_system.h"
-#include "mp3info/answer.h"
 #include "mp3info/evaluate.h"
+#include "mp3info/file_info.h"
+#include "settings/mp3_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mp3info::MacroRequest request{parameter, "C:\\", "a.mp3", false, 1};
   const char* answer = mp3info::EvaluateMacro(request, settings, info, result, files);
   if (answer == nullptr || files.open_files() != 0) __builtin_trap();
-  for (const char letter : std::string("PTANYGSBFVC")) {
+  for (const char letter : settings::kMacroLetters) {
     request.Parameter = std::string_view(&letter, 1);
     request.ReadFlag = 0;
     mp3info::EvaluateMacro(request, settings, info, result, files);

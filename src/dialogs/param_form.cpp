@@ -3,6 +3,7 @@
 #include "dialogs/messages.h"
 #include "dialogs/pointer.h"
 #include "ini/ini_file.h"
+#include "settings/mp3_settings.h"
 #include "settings/settings_keys.h"
 #include "text/shift_jis.h"
 
@@ -15,9 +16,8 @@ using forms::ControlKind;
 constexpr int kHelpContext = 301;
 constexpr int kChoiceCount = 11;
 
-// The item texts of the choices, in choice order.
-constexpr const char* kItemTexts[kChoiceCount] = {"<P>", "<T>", "<A>", "<N>", "<Y>", "<G>",
-                                                  "<S>", "<B>", "<F>", "<V>", "<C>"};
+// A choice is the macro letter at its index.
+static_assert(settings::kMacroLetters.size() == kChoiceCount);
 
 forms::Font ui_font(bool bold = false, bool underline = false) {
   return {text::utf8_to_sjis("MS UI Gothic"), -12, bold, underline};
@@ -142,7 +142,8 @@ void TFormParam::FormCreate() {
 
 void TFormParam::RadioButtonClick(forms::Control& sender) {
   GroupBox.tag = sender.tag;
-  PanelMacroSample.set_text("/" + input_.MacroChar + kItemTexts[sender.tag]);
+  const char letter = settings::kMacroLetters[static_cast<std::size_t>(sender.tag)];
+  PanelMacroSample.set_text("/" + input_.MacroChar + "<" + letter + ">");
 }
 
 void TFormParam::ButtonOkClick(forms::Control&) {

@@ -23,7 +23,7 @@ void append_label(const std::array<std::string, N>& labels, std::int32_t index, 
 }  // namespace
 
 std::optional<std::int32_t> FieldCodeOfLetter(char letter) {
-  const auto at = kMacroLetters.find(letter);
+  const auto at = settings::kMacroLetters.find(letter);
   if (at == std::string_view::npos) return std::nullopt;
   return static_cast<std::int32_t>(at) + 1;
 }

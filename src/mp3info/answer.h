@@ -10,10 +10,7 @@
 
 namespace mp3info {
 
-// The macro letters in field-code order: 'P' is code 1, 'C' code 11.
-inline constexpr std::string_view kMacroLetters = "PTANYGSBFVC";
-
-// The field code of a macro letter (upper case only); nullopt for any other byte.
+// The field code of a macro letter, one of settings::kMacroLetters; nullopt for any other byte.
 std::optional<std::int32_t> FieldCodeOfLetter(char letter);
 
 // Appends what field code 1 to 11 contributes: the item's text, or the label of its index when

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace settings {
@@ -23,6 +24,10 @@ enum TFieldCode : std::int32_t {
   FieldVbr = 10,
   FieldChannelMode = 11,
 };
+
+// The macro letters in field-code order: 'P' is code 1 (FieldArtist), 'C' code 11. The
+// parameter dialog's choices follow the same order from 0.
+inline constexpr std::string_view kMacroLetters = "PTANYGSBFVC";
 
 struct TDefaultItem {
   std::string Text;  // the literal's text; empty for a field

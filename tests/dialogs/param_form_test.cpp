@@ -4,6 +4,7 @@
 
 #include "fileio/memory_file_system.h"
 #include "forms/form.h"
+#include "settings/mp3_settings.h"
 
 namespace dialogs {
 namespace {
@@ -70,10 +71,10 @@ TEST_F(ParamFormTest, CaptionsCarryTheMacroCharacter) {
 
 TEST_F(ParamFormTest, ButtonsAreInChoiceOrderWithTheirExactCaptions) {
   const auto form = create();
-  const char* const letters = "PTANYGSBFVC";
   for (int choice = 0; choice < 11; ++choice) {
     EXPECT_EQ(form->RadioButtons[choice]->tag, choice);
-    EXPECT_EQ(form->RadioButtons[choice]->name(), std::string("RadioButton") + letters[choice]);
+    EXPECT_EQ(form->RadioButtons[choice]->name(),
+              std::string("RadioButton") + settings::kMacroLetters[choice]);
   }
   // The captions mix half-width and full-width forms; their bytes are what the user sees.
   EXPECT_EQ(form->RadioButtonN.text(), "\x83\x67\x83\x89\x83\x62\x83\x4e\x87\x82   <N>");
