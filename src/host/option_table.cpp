@@ -30,19 +30,19 @@ constexpr Choices<Encoding, 2> kEncodings = {
     "encoding", {{"sjis", Encoding::ShiftJis}, {"utf8", Encoding::Utf8}}};
 
 // Stores the choice `value` names; an error that lists the choices for any other value.
-template <auto Member, const auto& kChoices>
+template <auto Member, const auto& ChoiceList>
 std::string take_choice(Options& options, const std::string& value) {
   std::string listed;
-  const std::size_t count = std::size(kChoices.named);
+  const std::size_t count = std::size(ChoiceList.named);
   for (std::size_t i = 0; i < count; ++i) {
-    if (value == kChoices.named[i].name) {
-      options.*Member = kChoices.named[i].choice;
+    if (value == ChoiceList.named[i].name) {
+      options.*Member = ChoiceList.named[i].choice;
       return {};
     }
     listed += i == 0 ? "" : i + 1 == count ? " or " : ", ";
-    listed += kChoices.named[i].name;
+    listed += ChoiceList.named[i].name;
   }
-  return "unknown " + std::string(kChoices.what) + " '" + value + "' (" + listed + ")";
+  return "unknown " + std::string(ChoiceList.what) + " '" + value + "' (" + listed + ")";
 }
 
 std::optional<DialogRect> parse_rect(const std::string& text) {
