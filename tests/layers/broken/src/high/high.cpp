@@ -1,4 +1,5 @@
 #include "high.h"
+
 #include "mid/sub/sub.h"
 #include "nowhere/x.h"
 #include "odd/odd.h"
