@@ -1,9 +1,10 @@
 #pragma once
 
-// Writers of MP3 file bytes for tests: ID3v2 and ID3v1 tags, MPEG-1 Layer III frames with an
-// optional Xing or Info header, and whole files made of them. Each writer produces what a
-// real tagger or encoder would by default; the odd settings (lying sizes, misplaced Xing
-// headers) exist to build the damaged files that readers must survive.
+// Writers of MP3 file bytes for tests: ID3v2 (2.2 to 2.4) and ID3v1 tags, the APEv2 and
+// Lyrics3 blocks taggers append, MPEG frames of any version and layer with an optional Xing,
+// Info (each perhaps with a LAME tag) or VBRI header, and whole files made of them. Each writer
+// produces what a real tagger or encoder would by default; the odd settings (lying sizes,
+// misplaced Xing headers) exist to build the damaged files that readers must survive.
 
 #include <cstddef>
 #include <cstdint>
