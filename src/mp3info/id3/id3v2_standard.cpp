@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "mp3info/common/byte_order.h"
 #include "mp3info/common/tag_text.h"
 #include "mp3info/id3/genre_reference.h"
+#include "mp3info/id3/id3v2_frame.h"
+#include "mp3info/id3/id3v2_frame_ids.h"
 #include "mp3info/id3/id3v2_header.h"
 #include "mp3info/id3/tag_window.h"
 
 namespace mp3info {
 namespace {
 
-// Every version is scanned with one frame layout: 4-byte id, 4-byte plain size, 2 flag bytes,
-// then the encoding byte and the text.
-constexpr std::uint64_t kFrameHeaderSize = 10;
+// Every version is scanned with version 2.3's frame layout: 4-byte id, 4-byte plain size, 2 flag
+// bytes, then the encoding byte and the text.
+constexpr int kFrameVersion = 3;
+constexpr std::uint64_t kFrameHeaderSize = FrameHeaderSize(kFrameVersion);
 constexpr std::size_t kFrameSizeEnd = 8;
 constexpr std::size_t kEncodingEnd = 11;
 
@@ -53,14 +57,11 @@ std::uint64_t next_byte_where(TagBodyWindow& body, std::uint64_t position, Wante
   return body.data_end();
 }
 
-std::string* item_of(std::string_view id, TagTexts& info) {
-  if (id == "TIT2") return &info.Title;
-  if (id == "TPE1") return &info.Artist;
-  if (id == "TALB") return &info.Album;
-  if (id == "TYER") return &info.Year;
-  if (id == "TRCK") return &info.Track;
-  if (id == "TCON") return &info.Genre;
-  return nullptr;
+// The items of version 2.3's ids; 2.4's recording time is not read.
+std::optional<TagItem> item_of(std::string_view id) {
+  const auto item = ItemOfFrameId(id);
+  if (item == TagItem::RecordingTime) return std::nullopt;
+  return item;
 }
 
 bool blank_or_control(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
@@ -101,7 +102,7 @@ Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
       p = std::max(p + 1, non_zero > reach ? non_zero - reach : 0);
       continue;
     }
-    const auto frame_size = static_cast<std::int32_t>(ReadBe32(frame.substr(4)));
+    const auto frame_size = static_cast<std::int32_t>(ParseFrameHeader(kFrameVersion, frame).Size);
     // Size first, then the encoding byte, then the identifier: the order decides where the
     // scan goes next in damaged tags.
     if (frame_size < 0 || static_cast<std::uint64_t>(frame_size) > body_size) {
@@ -123,16 +124,16 @@ Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
       continue;
     }
     // A copy: reading the text moves the window under `frame`.
-    const std::string id(frame.substr(0, 4));
-    if (std::string* item = item_of(id, tag.Texts)) {
+    const auto item = item_of(ParseFrameHeader(kFrameVersion, frame).Id);
+    if (item) {
       // Text cut short by the end of the data is what lies inside it; a frame of size 0, or
       // one whose encoding byte lies past the end, has no text.
       std::string text;
       if (has_encoding && frame_size > 0) {
         text = read_text(body, p + kEncodingEnd, static_cast<std::uint64_t>(frame_size) - 1);
       }
-      if (id == "TCON") text = ResolveGenreReference(TrimRight(text));
-      *item = std::move(text);
+      if (item == TagItem::Genre) text = ResolveGenreReference(TrimRight(text));
+      TextOf(*item, tag.Texts) = std::move(text);
     }
     p += static_cast<std::uint64_t>(frame_size) + kFrameHeaderSize;
   }

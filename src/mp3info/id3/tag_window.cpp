@@ -38,4 +38,44 @@ std::string_view TagBodyWindow::rest_from(std::uint64_t position) {
   return bytes(position, size_);
 }
 
+std::string TagBodyCursor::read(std::size_t count) {
+  std::string out;
+  walk(count, &out);
+  return out;
+}
+
+bool TagBodyCursor::skip(std::uint64_t count) {
+  const std::uint64_t stored_left = body_->data_end() - std::min(position_, body_->data_end());
+  // Each restored byte costs at least one stored byte: a claim beyond the stored bytes ends the
+  // walk without reading them.
+  if (count > stored_left) {
+    position_ = body_->data_end();
+    return false;
+  }
+  if (!unsynchronised_) {
+    position_ += count;
+    return true;
+  }
+  return walk(count, nullptr) == count;
+}
+
+std::uint64_t TagBodyCursor::walk(std::uint64_t count, std::string* out) {
+  std::uint64_t taken = 0;
+  while (taken < count && !at_end()) {
+    const auto chunk = body_->rest_from(position_);
+    if (chunk.empty()) break;
+    UnsyncDecoder::Step step;
+    if (unsynchronised_) {
+      step = decoder_.take(chunk, count - taken, out);
+    } else {
+      step.Stored = static_cast<std::size_t>(std::min<std::uint64_t>(count - taken, chunk.size()));
+      step.Restored = step.Stored;
+      if (out != nullptr) out->append(chunk.substr(0, step.Stored));
+    }
+    position_ += step.Stored;
+    taken += step.Restored;
+  }
+  return taken;
+}
+
 }  // namespace mp3info
