@@ -11,6 +11,9 @@
 
 namespace mp3info {
 
+// A tag body is read through a window of this many bytes, whatever size the tag claims.
+constexpr std::size_t kId3v2WindowSize = 16 * 1024;
+
 // The bytes of an ID3v2 tag body that exist, seen through a bounded window that is read again
 // wherever a scan moves outside it. Positions are relative to the body start, 10 bytes into
 // the file.
