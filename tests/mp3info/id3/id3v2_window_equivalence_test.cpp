@@ -112,19 +112,54 @@ ScanResult whole_buffer_scan(const std::string& file) {
 // How the file reports its size: truly, not at all, or more than it can deliver.
 enum class SizeReport { Exact, Unknown, Overclaimed };
 
-ScanResult windowed_scan(const std::string& file, std::size_t window_size, SizeReport report) {
-  std::optional<std::uint64_t> claimed = file.size();
+// A file of `bytes` that reports its size as `report` says.
+fixtures::BytesFile reported_file(const std::string& bytes, SizeReport report) {
+  std::optional<std::uint64_t> claimed = bytes.size();
   if (report == SizeReport::Unknown) claimed.reset();
-  if (report == SizeReport::Overclaimed) claimed = file.size() + 100'000;
-  fixtures::BytesFile input(file, claimed);
+  if (report == SizeReport::Overclaimed) claimed = bytes.size() + 100'000;
+  return fixtures::BytesFile(bytes, claimed);
+}
+
+ScanResult windowed_scan(const std::string& file, std::size_t window_size, SizeReport report) {
+  fixtures::BytesFile input = reported_file(file, report);
   const Id3v2Tag tag = ReadId3v2Tag(input, window_size);
   return {tag.Texts, tag.AudioOffset};
 }
 
+// The random choices of a generator.
+class Dice {
+ protected:
+  explicit Dice(std::mt19937& rng) : rng_(rng) {}
+
+  int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool chance(int percent) { return uniform(0, 99) < percent; }
+  template <typename T, std::size_t N>
+  const T& pick(const T (&items)[N]) {
+    return items[static_cast<std::size_t>(uniform(0, static_cast<int>(N) - 1))];
+  }
+
+  // Damaged the ways files are: bits flipped anywhere after "ID3", the header included, in
+  // `flip_percent` of the files; cut short in `cut_percent`.
+  void damage(std::string& file, int flip_percent, int most_flips, int cut_percent) {
+    if (chance(flip_percent)) {
+      for (int flips = uniform(1, most_flips); flips > 0; --flips) {
+        const auto at = static_cast<std::size_t>(uniform(3, static_cast<int>(file.size()) - 1));
+        file[at] = static_cast<char>(file[at] ^ (1 << uniform(0, 7)));
+      }
+    }
+    if (chance(cut_percent)) {
+      file.resize(static_cast<std::size_t>(uniform(3, static_cast<int>(file.size()))));
+    }
+  }
+
+ private:
+  std::mt19937& rng_;
+};
+
 // Tags as taggers write them, then damaged the ways files are.
-class TagGenerator {
+class TagGenerator : Dice {
  public:
-  TagGenerator(std::mt19937& rng, std::size_t window_size) : rng_(rng), window_(window_size) {}
+  TagGenerator(std::mt19937& rng, std::size_t window_size) : Dice(rng), window_(window_size) {}
 
   std::string file() {
     std::string body = extended_header();
@@ -145,18 +180,11 @@ class TagGenerator {
                       size_bytes(body.size()) + body;
     // What follows the tag: audio, or frames that must not be read as the tag's.
     out += chance(50) ? bytes(static_cast<std::size_t>(uniform(0, 64)), true) : frame();
-    damage(out);
+    damage(out, 40, 8, 15);
     return out;
   }
 
  private:
-  int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-  bool chance(int percent) { return uniform(0, 99) < percent; }
-  template <typename T, std::size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[static_cast<std::size_t>(uniform(0, static_cast<int>(N) - 1))];
-  }
-
   std::string bytes(std::size_t count, bool any) {
     // Texts: letters, blanks, controls and Shift-JIS lead and trail bytes, with the odd zero.
     static const char kTextBytes[] = "abcXYZ09 ()-/\t\x81\x40\x82\xa0\x83\x65\xff";
@@ -253,20 +281,6 @@ class TagGenerator {
     return fixtures::synchsafe32(static_cast<std::uint32_t>(claimed));
   }
 
-  void damage(std::string& file) {
-    if (chance(40)) {
-      for (int flips = uniform(1, 8); flips > 0; --flips) {
-        // Anything after "ID3", the header included.
-        const auto at = static_cast<std::size_t>(uniform(3, static_cast<int>(file.size()) - 1));
-        file[at] = static_cast<char>(file[at] ^ (1 << uniform(0, 7)));
-      }
-    }
-    if (chance(15)) {
-      file.resize(static_cast<std::size_t>(uniform(3, static_cast<int>(file.size()))));
-    }
-  }
-
-  std::mt19937& rng_;
   std::size_t window_;
   std::uint8_t major_ = 3;
   std::uint8_t flags_ = 0;
@@ -281,6 +295,22 @@ std::string hex(std::string_view bytes) {
   }
   if (bytes.size() > 400) out << "... (" << bytes.size() << " bytes)";
   return out.str();
+}
+
+// Whether `actual` is `expected`; where not, the case and each difference are reported.
+bool same_or_reported(const ScanResult& actual, const ScanResult& expected, int n,
+                      std::size_t window, SizeReport report, const std::string& file) {
+  if (actual == expected) return true;
+  ADD_FAILURE() << "case " << n << ", window " << window << ", size report "
+                << static_cast<int>(report) << "\nfile " << hex(file);
+  EXPECT_EQ(actual.audio_offset, expected.audio_offset);
+  EXPECT_EQ(actual.info.Title, expected.info.Title);
+  EXPECT_EQ(actual.info.Artist, expected.info.Artist);
+  EXPECT_EQ(actual.info.Album, expected.info.Album);
+  EXPECT_EQ(actual.info.Year, expected.info.Year);
+  EXPECT_EQ(actual.info.Track, expected.info.Track);
+  EXPECT_EQ(actual.info.Genre, expected.info.Genre);
+  return false;
 }
 
 TEST(Id3v2WindowedScan, EqualsTheWholeBufferScanOnGeneratedAndDamagedTags) {
@@ -300,18 +330,7 @@ TEST(Id3v2WindowedScan, EqualsTheWholeBufferScanOnGeneratedAndDamagedTags) {
 
     const ScanResult expected = whole_buffer_scan(file);
     const ScanResult actual = windowed_scan(file, window, report);
-    if (actual != expected) {
-      ++failures;
-      ADD_FAILURE() << "case " << n << ", window " << window << ", size report "
-                    << static_cast<int>(report) << "\nfile " << hex(file);
-      EXPECT_EQ(actual.audio_offset, expected.audio_offset);
-      EXPECT_EQ(actual.info.Title, expected.info.Title);
-      EXPECT_EQ(actual.info.Artist, expected.info.Artist);
-      EXPECT_EQ(actual.info.Album, expected.info.Album);
-      EXPECT_EQ(actual.info.Year, expected.info.Year);
-      EXPECT_EQ(actual.info.Track, expected.info.Track);
-      EXPECT_EQ(actual.info.Genre, expected.info.Genre);
-    }
+    if (!same_or_reported(actual, expected, n, window, report, file)) ++failures;
     const TagTexts& info = expected.info;
     if (info != TagTexts{}) ++cases_with_items;
     if (file.size() < expected.audio_offset) ++files_ending_inside_the_body;
@@ -326,48 +345,30 @@ TEST(Id3v2WindowedScan, EqualsTheWholeBufferScanOnGeneratedAndDamagedTags) {
   EXPECT_GT(files_ending_inside_the_body, kCases / 10);
 }
 
-FullTags full_read(const std::string& file, std::size_t window_size, SizeReport report) {
-  std::optional<std::uint64_t> claimed = file.size();
-  if (report == SizeReport::Unknown) claimed.reset();
-  if (report == SizeReport::Overclaimed) claimed = file.size() + 100'000;
-  fixtures::BytesFile input(file, claimed);
-  return ReadTagsFull(input, window_size);
-}
-
-// What a writer stores for unsynchronised data: a zero after every 0xFF.
-std::string unsynchronise(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    out += c;
-    if (static_cast<unsigned char>(c) == 0xFF) out += '\0';
-  }
-  return out;
+// The full reading's texts and audio offset.
+ScanResult full_read(const std::string& file, std::size_t window_size, SizeReport report) {
+  fixtures::BytesFile input = reported_file(file, report);
+  const FullTags tags = ReadTagsFull(input, window_size);
+  return {tags.Texts, tags.AudioOffset};
 }
 
 // Tags only the full reading reads: versions 2.2 to 2.4 in their own frame layouts, every text
 // encoding, whole-tag and per-frame unsynchronisation, frame flags, footers, stacked tags and an
 // ID3v1 tag at the end; then damaged.
-class FullTagGenerator {
+class FullTagGenerator : Dice {
  public:
-  explicit FullTagGenerator(std::mt19937& rng) : rng_(rng) {}
+  explicit FullTagGenerator(std::mt19937& rng) : Dice(rng) {}
 
   std::string file() {
     std::string out = tag();
     if (chance(15)) out += tag();  // stacked
     out += std::string(static_cast<std::size_t>(uniform(0, 64)), '\xAA');
     if (chance(35)) out += fixtures::id3v1_tag({.title = "v1 title", .year = "1999", .genre = 17});
-    damage(out);
+    damage(out, 30, 6, 10);
     return out;
   }
 
  private:
-  int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-  bool chance(int percent) { return uniform(0, 99) < percent; }
-  template <typename T, std::size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[static_cast<std::size_t>(uniform(0, static_cast<int>(N) - 1))];
-  }
-
   std::string text(int encoding) {
     // Letters, Shift-JIS, 0xFF (unsynchronised), zeros that end or separate values.
     static const char* const kTexts[] = {"Title",      "\x83\x5c\x83\x69", "7/12", "(17)Rock",
@@ -399,7 +400,7 @@ class FullTagGenerator {
                                                   : pick({0x0040, 0x0002, 0x0001, 0x0043, 0x0008}));
     }
     if (version == 4 && ((flags & 0x0002) != 0 || frames_unsynchronised))
-      data = unsynchronise(data);
+      data = fixtures::unsynchronise(data);
     if ((version == 3 && (flags & 0x0020) != 0) || (version == 4 && (flags & 0x0040) != 0)) {
       data = '\x05' + data;
     }
@@ -436,7 +437,7 @@ class FullTagGenerator {
       body += frame(version, frames_unsynchronised);
     }
     body.append(chance(50) ? static_cast<std::size_t>(uniform(0, 2000)) : 0, '\0');
-    if (version < 4 && (flags & 0x80) != 0) body = unsynchronise(body);
+    if (version < 4 && (flags & 0x80) != 0) body = fixtures::unsynchronise(body);
     const std::string size = fixtures::synchsafe32(static_cast<std::uint32_t>(body.size()));
     std::string out =
         "ID3"s + static_cast<char>(version) + '\0' + static_cast<char>(flags) + size + body;
@@ -444,19 +445,6 @@ class FullTagGenerator {
       out += "3DI"s + static_cast<char>(version) + '\0' + static_cast<char>(flags) + size;
     return out;
   }
-
-  void damage(std::string& file) {
-    if (chance(30)) {
-      for (int flips = uniform(1, 6); flips > 0; --flips) {
-        const auto at = static_cast<std::size_t>(uniform(3, static_cast<int>(file.size()) - 1));
-        file[at] = static_cast<char>(file[at] ^ (1 << uniform(0, 7)));
-      }
-    }
-    if (chance(10))
-      file.resize(static_cast<std::size_t>(uniform(3, static_cast<int>(file.size()))));
-  }
-
-  std::mt19937& rng_;
 };
 
 TEST(Id3v2WindowedScan, FullReadingGivesTheSameTextsThroughAnyWindow) {
@@ -477,21 +465,10 @@ TEST(Id3v2WindowedScan, FullReadingGivesTheSameTextsThroughAnyWindow) {
     const std::string file =
         n % 2 == 0 ? TagGenerator(rng, window).file() : FullTagGenerator(rng).file();
 
-    const FullTags expected = full_read(file, kId3v2WindowSize, report);
-    const FullTags actual = full_read(file, window, report);
-    if (actual.Texts != expected.Texts || actual.AudioOffset != expected.AudioOffset) {
-      ++failures;
-      ADD_FAILURE() << "case " << n << ", window " << window << ", size report "
-                    << static_cast<int>(report) << "\nfile " << hex(file);
-      EXPECT_EQ(actual.AudioOffset, expected.AudioOffset);
-      EXPECT_EQ(actual.Texts.Title, expected.Texts.Title);
-      EXPECT_EQ(actual.Texts.Artist, expected.Texts.Artist);
-      EXPECT_EQ(actual.Texts.Album, expected.Texts.Album);
-      EXPECT_EQ(actual.Texts.Year, expected.Texts.Year);
-      EXPECT_EQ(actual.Texts.Track, expected.Texts.Track);
-      EXPECT_EQ(actual.Texts.Genre, expected.Texts.Genre);
-    }
-    const TagTexts& texts = expected.Texts;
+    const ScanResult expected = full_read(file, kId3v2WindowSize, report);
+    const ScanResult actual = full_read(file, window, report);
+    if (!same_or_reported(actual, expected, n, window, report, file)) ++failures;
+    const TagTexts& texts = expected.info;
     if (texts != TagTexts{}) {
       ++cases_with_items;
       if (file.size() > 5 && (static_cast<unsigned char>(file[5]) & 0x80) != 0) {
