@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "mp3info/common/byte_order.h"
 #include "mp3info/common/tag_text.h"
 #include "mp3info/id3/genre_reference.h"
 #include "mp3info/id3/id3v2_frame.h"
@@ -57,7 +56,7 @@ std::uint64_t next_byte_where(TagBodyWindow& body, std::uint64_t position, Wante
   return body.data_end();
 }
 
-// The items of version 2.3's ids; 2.4's recording time is not read.
+// The item of a 4-byte id (so none of version 2.2's); 2.4's recording time is not read.
 std::optional<TagItem> item_of(std::string_view id) {
   const auto item = ItemOfFrameId(id);
   if (item == TagItem::RecordingTime) return std::nullopt;
@@ -102,7 +101,8 @@ Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
       p = std::max(p + 1, non_zero > reach ? non_zero - reach : 0);
       continue;
     }
-    const auto frame_size = static_cast<std::int32_t>(ParseFrameHeader(kFrameVersion, frame).Size);
+    const Id3v2FrameHeader frame_header = ParseFrameHeader(kFrameVersion, frame);
+    const auto frame_size = static_cast<std::int32_t>(frame_header.Size);
     // Size first, then the encoding byte, then the identifier: the order decides where the
     // scan goes next in damaged tags.
     if (frame_size < 0 || static_cast<std::uint64_t>(frame_size) > body_size) {
@@ -123,9 +123,8 @@ Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
       ++p;
       continue;
     }
-    // A copy: reading the text moves the window under `frame`.
-    const auto item = item_of(ParseFrameHeader(kFrameVersion, frame).Id);
-    if (item) {
+    // The item before the text: reading the text moves the window under `frame`.
+    if (const auto item = item_of(frame_header.Id)) {
       // Text cut short by the end of the data is what lies inside it; a frame of size 0, or
       // one whose encoding byte lies past the end, has no text.
       std::string text;
