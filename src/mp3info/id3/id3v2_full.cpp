@@ -90,7 +90,6 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const Id3v2Header& header,
   if (version < 2 || version > 4) return texts;
   if (version == 2 && header.has_extended_header()) return texts;  // compressed
   const std::size_t header_size = FrameHeaderSize(version);
-  const std::size_t id_size = version == 2 ? 3 : 4;
 
   TagBodyWindow body(file, header.stored_body_size(file.size()), window_size);
   const bool tag_unsynchronised = header.unsynchronised();
@@ -113,7 +112,7 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const Id3v2Header& header,
     if (!is_frame_id(frame.Id)) {
       // A misspelt identifier ("Date", "TP1\0"): the common readers go on where its size leads
       // to a frame or to padding; where it does not, nothing after it can be found.
-      if (pass_to_frame_boundary(cursor, size, id_size)) continue;
+      if (pass_to_frame_boundary(cursor, size, frame.Id.size())) continue;
       break;
     }
 
