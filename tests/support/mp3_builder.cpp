@@ -100,6 +100,15 @@ std::string synchsafe32(std::uint32_t value) {
           byte(value & 0x7F)};
 }
 
+std::string unsynchronise(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    out += c;
+    if (static_cast<unsigned char>(c) == 0xFF) out += '\0';
+  }
+  return out;
+}
+
 Id3v2Builder::Id3v2Builder(std::uint8_t major_version) : major_version_(major_version) {}
 
 Id3v2Builder& Id3v2Builder::revision(std::uint8_t revision) {

@@ -19,6 +19,8 @@ namespace fixtures {
 std::string be32(std::uint32_t value);
 // Seven bits per byte, top bit clear; values above 2^28 - 1 lose their high bits.
 std::string synchsafe32(std::uint32_t value);
+// What a writer stores for unsynchronised data: a zero after every 0xFF.
+std::string unsynchronise(std::string_view bytes);
 
 class Id3v2Builder {
  public:

@@ -1,16 +1,16 @@
 #include "mp3info/id3/id3v1.h"
 
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "mp3info/common/tag_text.h"
+#include "mp3info/id3/id3v1_probe.h"
 
 namespace mp3info {
 namespace {
 
 // Offsets within the 128-byte record at the end of the file.
-constexpr std::size_t kTagSize = 128;
+constexpr std::size_t kTagSize = kId3v1TagSize;
 constexpr std::size_t kTitle = 3;
 constexpr std::size_t kArtist = 33;
 constexpr std::size_t kAlbum = 63;
@@ -36,7 +36,7 @@ TagTexts ReadId3v1Tag(fileio::RandomAccessFile& file, GenreNameOf genre_name) {
   if (!size || *size < kTagSize) return info;
   std::array<char, kTagSize> tag;
   if (file.read_at(*size - kTagSize, tag.data(), kTagSize) != kTagSize) return info;
-  if (std::memcmp(tag.data(), "TAG", 3) != 0) return info;
+  if (!IsId3v1Tag(std::string_view(tag.data(), kTagSize))) return info;
 
   info.Title = field_text(tag, kTitle, kTextFieldSize);
   info.Artist = field_text(tag, kArtist, kTextFieldSize);

@@ -5,11 +5,9 @@
 
 #include "fileio/file_system.h"
 #include "mp3info/common/facts.h"
+#include "mp3info/id3/tag_window.h"
 
 namespace mp3info {
-
-// The tag body is scanned through a window of this many bytes, whatever size the tag claims.
-constexpr std::size_t kId3v2WindowSize = 16 * 1024;
 
 struct Id3v2Tag {
   TagTexts Texts;                 // those the tag has frames for

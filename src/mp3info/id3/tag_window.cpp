@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "mp3info/id3/id3v2_header.h"
+
 namespace mp3info {
-namespace {
-
-constexpr std::uint64_t kTagHeaderSize = 10;
-
-}  // namespace
 
 TagBodyWindow::TagBodyWindow(fileio::RandomAccessFile& file, std::uint64_t data_end,
                              std::size_t window_size)
@@ -25,7 +22,7 @@ std::string_view TagBodyWindow::bytes(std::uint64_t position, std::size_t count)
     window_start_ = position;
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(size_, data_end_ - position));
-    window_length_ = file_.read_at(kTagHeaderSize + position, buffer_.get(), wanted);
+    window_length_ = file_.read_at(kId3v2HeaderSize + position, buffer_.get(), wanted);
     // A read that comes short ends the data there.
     if (window_length_ < wanted) data_end_ = position + window_length_;
     count = std::min(count, window_length_);
@@ -39,6 +36,46 @@ std::string_view TagBodyWindow::rest_from(std::uint64_t position) {
             static_cast<std::size_t>(window_start_ + window_length_ - position)};
   }
   return bytes(position, size_);
+}
+
+std::string TagBodyCursor::read(std::size_t count) {
+  std::string out;
+  walk(count, &out);
+  return out;
+}
+
+bool TagBodyCursor::skip(std::uint64_t count) {
+  const std::uint64_t stored_left = body_->data_end() - std::min(position_, body_->data_end());
+  // Each restored byte costs at least one stored byte: a claim beyond the stored bytes ends the
+  // walk without reading them.
+  if (count > stored_left) {
+    position_ = body_->data_end();
+    return false;
+  }
+  if (!unsynchronised_) {
+    position_ += count;
+    return true;
+  }
+  return walk(count, nullptr) == count;
+}
+
+std::uint64_t TagBodyCursor::walk(std::uint64_t count, std::string* out) {
+  std::uint64_t taken = 0;
+  while (taken < count && !at_end()) {
+    const auto chunk = body_->rest_from(position_);
+    if (chunk.empty()) break;
+    UnsyncDecoder::Step step;
+    if (unsynchronised_) {
+      step = decoder_.take(chunk, count - taken, out);
+    } else {
+      step.Stored = static_cast<std::size_t>(std::min<std::uint64_t>(count - taken, chunk.size()));
+      step.Restored = step.Stored;
+      if (out != nullptr) out->append(chunk.substr(0, step.Stored));
+    }
+    position_ += step.Stored;
+    taken += step.Restored;
+  }
+  return taken;
 }
 
 }  // namespace mp3info

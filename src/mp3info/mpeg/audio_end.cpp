@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "mp3info/id3/id3v1_probe.h"
+
 namespace mp3info {
 namespace {
 
@@ -43,10 +45,7 @@ std::uint32_t read_le32(std::string_view bytes) {
 
 std::optional<std::uint64_t> id3v1_before(fileio::RandomAccessFile& file, std::uint64_t end,
                                           std::uint64_t start) {
-  if (end - start < kId3v1Size) return std::nullopt;
-  std::array<char, 3> tag{};
-  if (file.read_at(end - kId3v1Size, tag.data(), tag.size()) != tag.size()) return std::nullopt;
-  if (std::string_view(tag.data(), tag.size()) != "TAG") return std::nullopt;
+  if (end - start < kId3v1Size || !Id3v1TagEndsAt(file, end)) return std::nullopt;
   return kId3v1Size;
 }
 

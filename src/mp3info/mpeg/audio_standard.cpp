@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/id3/id3v1_probe.h"
 
 namespace mp3info {
 namespace {
@@ -39,13 +40,7 @@ std::uint64_t cbr_audio_bytes(fileio::RandomAccessFile& file, std::uint64_t audi
                               std::uint64_t length) {
   if (length < audio_offset) return 0;
   std::uint64_t bytes = length - audio_offset;
-  if (bytes >= kHeaderSize + kId3v1Size) {
-    std::array<char, 3> tag{};
-    if (file.read_at(length - kId3v1Size, tag.data(), tag.size()) == tag.size() &&
-        std::memcmp(tag.data(), "TAG", tag.size()) == 0) {
-      bytes -= kId3v1Size;
-    }
-  }
+  if (bytes >= kHeaderSize + kId3v1Size && Id3v1TagEndsAt(file, length)) bytes -= kId3v1Size;
   return bytes;
 }
 

@@ -63,5 +63,40 @@ TEST(ResolveGenreReference, ResolvesALeadingReference) {
   }
 }
 
+TEST(ResolveGenreReference, FullRulesTakeTheFirstGenreNamed) {
+  struct Case {
+    const char* genre;
+    const char* expected;
+  } const cases[] = {
+      {"", ""},
+      {"Rock", "Rock"},
+      // Version 2.4's bare references.
+      {"17", "Rock"},
+      {"RX", "Remix"},
+      {"CR", "Cover"},
+      {"0017", "0017"},  // no reference past three digits
+      {"(17)", "Rock"},
+      {"(17)Rock & Roll", "Rock"},  // the reference wins over the text after it
+      {"(191)", "Psybient"},        // the players' table
+      {"(148)", "Abstract"},
+      {"(192)", ""},
+      {"(200)Metal", "Metal"},  // a reference naming none is passed over
+      {"(200)(24)", "Soundtrack"},
+      {"(200)24", "Soundtrack"},
+      {"(0017)", ""},
+      {"(RX)Dub", "Remix"},
+      {"((17)", "(17)"},
+      {"(17", "(17"},
+      {"(Rap & Hip-Hop)", "(Rap & Hip-Hop)"},  // no reference: the genre as it stands
+      {"(abc)Jazz", "(abc)Jazz"},
+      {"(+17)", "(+17)"},
+      {"()", "()"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResolveGenreReference(c.genre, GenreRules::Full), c.expected)
+        << "genre '" << c.genre << "'";
+  }
+}
+
 }  // namespace
 }  // namespace mp3info

@@ -20,21 +20,12 @@ using fixtures::be32;
 using fixtures::id3v1_tag;
 using fixtures::Id3v2Builder;
 using fixtures::synchsafe32;
+using fixtures::unsynchronise;
 using namespace std::string_literals;
 
 FullTags read_full(const std::string& bytes, std::size_t window_size = kId3v2WindowSize) {
   fixtures::BytesFile file(bytes);
   return ReadTagsFull(file, window_size);
-}
-
-// What a writer stores for unsynchronised data: a zero after every 0xFF.
-std::string unsynchronise(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    out += c;
-    if (static_cast<unsigned char>(c) == 0xFF) out += '\0';
-  }
-  return out;
 }
 
 // A tag header with a synchsafe size, then `body` as it is.
