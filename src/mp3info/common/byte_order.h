@@ -5,6 +5,12 @@
 
 namespace mp3info {
 
+// The two bytes at the start of `bytes` (which holds at least two) as a big-endian number.
+inline std::uint16_t ReadBe16(std::string_view bytes) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                    static_cast<unsigned char>(bytes[1]));
+}
+
 // The four bytes at the start of `bytes` (which holds at least four) as a big-endian number.
 inline std::uint32_t ReadBe32(std::string_view bytes) {
   const auto byte = [&](std::size_t i) {
