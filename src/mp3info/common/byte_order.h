@@ -19,6 +19,15 @@ inline std::uint32_t ReadBe32(std::string_view bytes) {
   return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
+// The four bytes at the start of `bytes` (which holds at least four) as a little-endian number,
+// as APEv2 writes its sizes.
+inline std::uint32_t ReadLe32(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[i])};
+  };
+  return byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
+}
+
 // Seven bits from each of the four bytes at the start of `bytes`, the top bits ignored: ID3v2's
 // synchsafe numbers, whose bytes can never look like the start of an MPEG frame.
 inline std::uint32_t ReadSynchsafe32(std::string_view bytes) {

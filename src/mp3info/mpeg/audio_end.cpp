@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "mp3info/common/byte_order.h"
+
 namespace mp3info {
 namespace {
 
@@ -33,12 +35,6 @@ std::optional<std::string> bytes_before(fileio::RandomAccessFile& file, std::uin
   return bytes;
 }
 
-std::uint32_t read_le32(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[i]);
-  return value;
-}
-
 // Each returns the block's size when it ends at `end` and lies wholly at or after `start`.
 
 std::optional<std::uint64_t> id3v1_before(fileio::RandomAccessFile& file, std::uint64_t end,
@@ -54,9 +50,9 @@ std::optional<std::uint64_t> ape_before(fileio::RandomAccessFile& file, std::uin
                                         std::uint64_t start) {
   const auto footer = bytes_before(file, end, start, kApePartSize);
   if (!footer || !footer->starts_with("APETAGEX")) return std::nullopt;
-  const std::uint64_t size = read_le32(std::string_view(*footer).substr(kApeSizeAt));
+  const std::uint64_t size = ReadLe32(std::string_view(*footer).substr(kApeSizeAt));
   const bool has_header =
-      (read_le32(std::string_view(*footer).substr(kApeFlagsAt)) & kApeHasHeader) != 0;
+      (ReadLe32(std::string_view(*footer).substr(kApeFlagsAt)) & kApeHasHeader) != 0;
   const std::uint64_t whole = size + (has_header ? kApePartSize : 0);
   if (size < kApePartSize || whole > end - start) return std::nullopt;
   return whole;
