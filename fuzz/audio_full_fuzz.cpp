@@ -53,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (facts->BitrateIndex < -1 || facts->BitrateIndex > 14 || facts->SamplingIndex < -1 ||
       facts->SamplingIndex > 2 || facts->ChannelMode < 0 || facts->ChannelMode > 3 ||
       facts->Seconds < -1 || facts->BitrateKbps < -1 || facts->SamplingRateHz < 8000 ||
-      facts->Layer < 1 || facts->Layer > 3 || !facts->FirstFrameOffset ||
-      *facts->FirstFrameOffset < audio_offset ||
-      *facts->FirstFrameOffset >= audio_offset + mp3info::kSyncWindowSize) {
+      facts->Layer < 1 || facts->Layer > 3 || facts->FirstFrameOffset < audio_offset ||
+      facts->FirstFrameOffset >= audio_offset + mp3info::kSyncWindowSize) {
     __builtin_trap();
   }
   return 0;

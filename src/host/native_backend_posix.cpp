@@ -14,7 +14,6 @@
 #include "fileio/ring_reads_posix.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/mpeg/mpeg_header.h"
-#include "mp3info/read_file.h"
 #include "plugin/module_state.h"
 
 namespace host {
@@ -35,30 +34,16 @@ std::string why_unreadable(const std::string& path) {
   return regular ? "it could not be opened" : "not a regular file";
 }
 
-// The numbers behind what a read found. The standard reading keeps only MPEG-1 Layer III's
-// indexes; the frame header they make gives their values.
-AudioNumbers numbers_of(const std::optional<mp3info::AudioFacts>& audio, bool full_read) {
+// The numbers behind what a read found: each known where its own field is.
+AudioNumbers numbers_of(const std::optional<mp3info::AudioFacts>& audio) {
   AudioNumbers numbers;
   if (!audio) return numbers;
   numbers.found = true;
   numbers.seconds = audio->Seconds;
-  numbers.vbr = full_read ? audio->Vbr : audio->HasXing;
-  numbers.channels = audio->ChannelMode == 3 ? 1 : 2;
-  if (full_read) {
-    numbers.kbps = audio->BitrateKbps;
-    numbers.hz = audio->SamplingRateHz;
-  } else {
-    const unsigned char header[mp3info::kMpegHeaderSize] = {
-        0xFF, 0xFB,
-        static_cast<unsigned char>(audio->BitrateIndex << 4 | audio->SamplingIndex << 2),
-        static_cast<unsigned char>(audio->ChannelMode << 6)};
-    if (const auto frame = mp3info::DecodeMpegFrameHeader(header)) {
-      numbers.kbps = frame->BitrateKbps;
-      numbers.hz = frame->SamplingRateHz;
-    }
-  }
-  if (numbers.kbps <= 0) numbers.kbps = -1;  // free format
-  if (numbers.hz <= 0) numbers.hz = -1;
+  numbers.vbr = audio->Vbr;
+  numbers.channels = audio->ChannelMode == mp3info::kSingleChannel ? 1 : 2;
+  numbers.kbps = audio->BitrateKbps > 0 ? audio->BitrateKbps : -1;  // free format: none
+  numbers.hz = audio->SamplingRateHz > 0 ? audio->SamplingRateHz : -1;
   return numbers;
 }
 
@@ -66,11 +51,11 @@ bool read_native(const std::string& path, const settings::TMp3Settings& settings
                  mp3info::TMp3FileInfo& info, fileio::FileSystem& files, AudioNumbers& numbers,
                  std::string& reason) {
   std::optional<mp3info::AudioFacts> audio;
-  if (!mp3info::ReadMp3FileWithAudio(path, settings, info, files, audio)) {
+  if (!mp3info::ReadMp3File(path, settings, info, files, &audio)) {
     reason = why_unreadable(path);
     return false;
   }
-  numbers = numbers_of(audio, settings.FullRead);
+  numbers = numbers_of(audio);
   return true;
 }
 

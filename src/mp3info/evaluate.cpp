@@ -2,17 +2,10 @@
 
 #include "mp3info/answer.h"
 #include "mp3info/file_path.h"
-#include "mp3info/read_file.h"
 
 namespace mp3info {
 
 const char kStaticEmptyText[1] = {'\0'};
-
-bool ReadMp3File(std::string_view path, const settings::TMp3Settings& settings, TMp3FileInfo& info,
-                 fileio::FileSystem& files) {
-  std::optional<AudioFacts> audio;
-  return ReadMp3FileWithAudio(path, settings, info, files, audio);
-}
 
 const char* EvaluateMacro(const MacroRequest& request, const settings::TMp3Settings& settings,
                           TMp3FileInfo& info, std::string& ExecResultText,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,13 @@ struct MacroRequest {
 // The static empty text: always valid, returned for every empty answer.
 extern const char kStaticEmptyText[1];
 
-// Resets `info` and fills it from the file at `path`: tags, audio header, playing time. The file
-// is opened once, exclusively, and closed before returning, on every path. False when it cannot
-// be opened.
+// Resets `info` and fills it from the file at `path`: tags, audio header, playing time, in the
+// reading the settings choose (read_file.h). The file is opened once, exclusively, and closed
+// before returning, on every path. False when it cannot be opened. With `audio`, also what the
+// reading found of the audio, before the settings' labels (nullopt for none): the reference
+// host shows it as numbers.
 bool ReadMp3File(std::string_view path, const settings::TMp3Settings& settings, TMp3FileInfo& info,
-                 fileio::FileSystem& files);
+                 fileio::FileSystem& files, std::optional<AudioFacts>* audio = nullptr);
 
 // Answers one request. A read (ReadFlag exactly 1) refills `info`; any other ReadFlag answers
 // from `info` as the last read left it and touches no file. Returns the data of

@@ -5,26 +5,22 @@
 
 namespace mp3info {
 
-TMp3FileInfo AssembleFileInfo(const TagTexts& tags, const std::optional<AudioFacts>& audio,
-                              const settings::TMp3Settings& settings) {
+TMp3FileInfo AssembleFileInfo(const FileFacts& facts, const settings::TMp3Settings& settings) {
   TMp3FileInfo info;
-  static_cast<TagTexts&>(info) = tags;
-  info.Track = PadTrackNumber(tags.Track, settings.TrackOption);
-  if (audio) {
-    const bool vbr = settings.FullRead ? audio->Vbr : audio->HasXing;
-    info.BitrateIndex = vbr && settings.ShowVbrAsBitrate
+  static_cast<TagTexts&>(info) = facts.Tags;
+  info.Track = PadTrackNumber(facts.Tags.Track, settings.TrackOption);
+  if (const std::optional<AudioFacts>& audio = facts.Audio) {
+    info.BitrateIndex = audio->Vbr && settings.ShowVbrAsBitrate
                             ? static_cast<std::int32_t>(settings::kVbrBitrateLabel)
                             : audio->BitrateIndex;
     info.SamplingIndex = audio->SamplingIndex;
-    if (settings.FullRead) {
-      if (info.BitrateIndex < 0 && audio->BitrateKbps > 0) {
-        info.BitrateText = std::to_string(audio->BitrateKbps);
-      }
-      if (info.SamplingIndex < 0 && audio->SamplingRateHz > 0) {
-        info.SamplingText = std::to_string(audio->SamplingRateHz);
-      }
+    if (info.BitrateIndex < 0 && audio->BitrateKbps > 0) {
+      info.BitrateText = std::to_string(audio->BitrateKbps);
     }
-    info.VbrFlag = vbr ? 1 : 0;
+    if (info.SamplingIndex < 0 && audio->SamplingRateHz > 0) {
+      info.SamplingText = std::to_string(audio->SamplingRateHz);
+    }
+    info.VbrFlag = audio->Vbr ? 1 : 0;
     info.ChannelMode = audio->ChannelMode;
     info.PlayTime = FormatPlayTime(audio->Seconds, settings.TimeFormat, settings.TimeSeparator);
   }

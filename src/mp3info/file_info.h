@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "mp3info/mpeg/audio_standard.h"
 #include "mp3info/common/facts.h"
 #include "settings/mp3_settings.h"
 
@@ -18,19 +17,17 @@ struct TMp3FileInfo : TagTexts {
   std::int32_t SamplingIndex = -1;
   std::int32_t VbrFlag = -1;
   std::int32_t ChannelMode = -1;
-  // Full reading: a bitrate or sampling rate that no label stands for, as its number; shown
-  // where the index is -1.
+  // A bitrate or sampling rate that no label stands for, as its number; shown where the index
+  // is -1.
   std::string BitrateText;
   std::string SamplingText;
 
   bool operator==(const TMp3FileInfo&) const = default;
 };
 
-// The record of one read, from what the readers found and the user's settings: the track text
-// padded, a VBR file's bitrate shown by the VBR label where the user asks for it, and the
-// playing time formatted. With full reading, a VBR header is a Xing or VBRI one, and a bitrate
-// or sampling rate that no label stands for is kept as its number.
-TMp3FileInfo AssembleFileInfo(const TagTexts& tags, const std::optional<AudioFacts>& audio,
-                              const settings::TMp3Settings& settings);
+// The record of one read, from what the reading found and the user's settings: the track text
+// padded, a VBR file's bitrate shown by the VBR label where the user asks for it, a bitrate or
+// sampling rate that no label stands for kept as its number, and the playing time formatted.
+TMp3FileInfo AssembleFileInfo(const FileFacts& facts, const settings::TMp3Settings& settings);
 
 }  // namespace mp3info

@@ -1,22 +1,22 @@
 #pragma once
 
-// One file's read: the record the answers are made from, and the audio facts before they
-// become the user's labels (the reference host shows them as numbers).
-
-#include <optional>
-#include <string_view>
+// The reading of one file: the one place that decides, from the settings, which readers run.
+// The plug-in's read (ReadMp3File, evaluate.h) and the reference host's facts go through it.
 
 #include "fileio/file_system.h"
-#include "mp3info/mpeg/audio_standard.h"
-#include "mp3info/file_info.h"
+#include "mp3info/common/facts.h"
 #include "settings/mp3_settings.h"
 
 namespace mp3info {
 
-// ReadMp3File (evaluate.h), with what the audio reader found (nullopt for no header) in
-// `audio`.
-bool ReadMp3FileWithAudio(std::string_view path, const settings::TMp3Settings& settings,
-                          TMp3FileInfo& info, fileio::FileSystem& files,
-                          std::optional<AudioFacts>& audio);
+// The standard reading: an ID3v2 tag at the start, else an ID3v1 tag, and one MPEG-1 Layer III
+// header right after the tag. The full reading (FullRead=1): ID3v2 of every version and
+// encoding, filled in from ID3v1, and audio of any MPEG version and layer, found near the tag.
+enum class Reading : std::uint8_t { Standard, Full };
+
+Reading ReadingOf(const settings::TMp3Settings& settings);
+
+// What `reading` finds in `file`.
+FileFacts ReadFileFacts(fileio::RandomAccessFile& file, Reading reading);
 
 }  // namespace mp3info

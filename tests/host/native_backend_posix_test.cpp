@@ -178,6 +178,15 @@ TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
       {"full reading: MPEG-2 at 22.05 kHz, 80 kbps",
        Mp3FileBuilder().frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40).build(),
        true, "{\"seconds\":1,\"kbps\":80,\"hz\":22050,\"vbr\":false,\"channels\":2}"},
+      // Each number is known where its own field holds one.
+      {"the forbidden bitrate index",
+       Mp3FileBuilder().frame(MpegFrameBuilder().bitrate_index(15)).build(), false,
+       "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2}"},
+      {"the reserved sampling index",
+       Mp3FileBuilder().frame(MpegFrameBuilder().sampling_index(3)).build(), false,
+       "{\"seconds\":0,\"kbps\":128,\"hz\":null,\"vbr\":false,\"channels\":2}"},
+      {"free format", Mp3FileBuilder().frame(MpegFrameBuilder().bitrate_index(0)).build(), false,
+       "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2}"},
       {"no frame header", Mp3FileBuilder().audio(std::string(600, 'x')).build(), false, "null"},
   };
   for (const auto& c : cases) {

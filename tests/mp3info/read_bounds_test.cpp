@@ -7,10 +7,11 @@
 #include <string>
 
 #include "fileio/memory_file_system.h"
-#include "mp3info/mpeg/audio_standard.h"
+#include "mp3info/common/tag_text.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/id3/id3v2_standard.h"
-#include "mp3info/common/tag_text.h"
+#include "mp3info/mpeg/audio_standard.h"
+#include "mp3info/read_file.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
@@ -30,11 +31,12 @@ fixtures::BytesFile counting_file(const std::string& data, bool size_known) {
   return size_known ? fixtures::BytesFile(data) : fixtures::BytesFile(data, std::nullopt);
 }
 
-TMp3FileInfo read_file(fileio::MemoryFileSystem& files, const std::string& bytes) {
+// The standard reading of `bytes`, opened as the plug-in opens a file.
+FileFacts read_file(fileio::MemoryFileSystem& files, const std::string& bytes) {
   files.add(kPath, bytes);
-  TMp3FileInfo info;
-  EXPECT_TRUE(ReadMp3File(kPath, settings::TMp3Settings{}, info, files));
-  return info;
+  const auto file = files.open_exclusive_read(kPath);
+  EXPECT_TRUE(file);
+  return file ? ReadFileFacts(*file, Reading::Standard) : FileFacts{};
 }
 
 // Picture data full of frame headers: a scan that walked into it would take its titles.
@@ -62,11 +64,12 @@ TEST(ReadBounds, PictureFrameIsPassedOverUnread) {
                                  .id3v1(fixtures::id3v1_tag({.title = "v1"}))
                                  .build();
     fileio::MemoryFileSystem files;
-    const TMp3FileInfo info = read_file(files, file);
-    EXPECT_EQ(info.Title, "Before") << int{encoding};
-    EXPECT_EQ(info.Artist, "After") << int{encoding};
-    EXPECT_EQ(info.Album, "Album") << int{encoding};
-    EXPECT_EQ(info.BitrateIndex, 9) << int{encoding};
+    const FileFacts facts = read_file(files, file);
+    EXPECT_EQ(facts.Tags.Title, "Before") << int{encoding};
+    EXPECT_EQ(facts.Tags.Artist, "After") << int{encoding};
+    EXPECT_EQ(facts.Tags.Album, "Album") << int{encoding};
+    ASSERT_TRUE(facts.Audio) << int{encoding};
+    EXPECT_EQ(facts.Audio->BitrateIndex, 9) << int{encoding};
     EXPECT_LT(files.bytes_read(), 128u * 1024) << int{encoding};
   }
 }
@@ -89,7 +92,7 @@ TEST(ReadBounds, TagClaimingOver512MiBReadsOnlyTheFile) {
     EXPECT_LE(counting.largest_request, kId3v2WindowSize) << "size known " << size_known;
   }
   fileio::MemoryFileSystem files;
-  EXPECT_EQ(read_file(files, file).Artist, "Artist");
+  EXPECT_EQ(read_file(files, file).Tags.Artist, "Artist");
   EXPECT_LE(files.bytes_read(), file.size());
 }
 
@@ -112,9 +115,10 @@ TEST(ReadBounds, FileWithoutId3v2ReadsItsStartItsTagAndOneFrameHeader) {
                                .id3v1(fixtures::id3v1_tag({.title = "v1"}))
                                .build();
   fileio::MemoryFileSystem files;
-  const TMp3FileInfo info = read_file(files, file);
-  EXPECT_EQ(info.Title, "v1");
-  EXPECT_EQ(info.BitrateIndex, 9);
+  const FileFacts facts = read_file(files, file);
+  EXPECT_EQ(facts.Tags.Title, "v1");
+  ASSERT_TRUE(facts.Audio);
+  EXPECT_EQ(facts.Audio->BitrateIndex, 9);
   // The audio header's read, and the three bytes that tell whether "TAG" ends its audio.
   EXPECT_LE(files.bytes_read(), 3u + 128 + 50 + 3);
 }

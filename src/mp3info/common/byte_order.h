@@ -5,6 +5,12 @@
 
 namespace mp3info {
 
+// The two bytes at the start of `bytes` (which holds at least two) as a big-endian number.
+inline std::uint16_t ReadBe16(std::string_view bytes) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                    static_cast<unsigned char>(bytes[1]));
+}
+
 // The four bytes at the start of `bytes` (which holds at least four) as a big-endian number.
 inline std::uint32_t ReadBe32(std::string_view bytes) {
   const auto byte = [&](std::size_t i) {
@@ -21,10 +27,13 @@ inline std::uint32_t ReadBe24(std::string_view bytes) {
   return byte(0) << 16 | byte(1) << 8 | byte(2);
 }
 
-// The two bytes at the start of `bytes` as a big-endian number.
-inline std::uint16_t ReadBe16(std::string_view bytes) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                    static_cast<unsigned char>(bytes[1]));
+// The four bytes at the start of `bytes` (which holds at least four) as a little-endian number,
+// as APEv2 writes its sizes.
+inline std::uint32_t ReadLe32(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[i])};
+  };
+  return byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
 }
 
 // Seven bits from each of the four bytes at the start of `bytes`, the top bits ignored: ID3v2's

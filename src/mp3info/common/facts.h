@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace mp3info {
@@ -15,6 +17,45 @@ struct TagTexts {
   std::string Genre;
 
   bool operator==(const TagTexts&) const = default;
+};
+
+enum class MpegVersion : std::uint8_t { Mpeg1, Mpeg2, Mpeg25 };
+
+// The headers encoders put into a first frame in place of audio: Xing (VBR), Info (the same
+// layout, written into CBR files) and Fraunhofer's VBRI (VBR).
+enum class VbrHeaderKind : std::uint8_t { Xing, Info, Vbri };
+
+// What a reading found of the audio: the same meaning whichever reading filled it; each
+// reading decides, by its own rules, what it accepts and what it concludes.
+struct AudioFacts {
+  // The label each value stands for: the MPEG-1 Layer III bitrate index (0 free format, 15
+  // forbidden), the MPEG-1 sampling index (3 reserved), the mode (3 single channel); -1 where
+  // no label stands for the value.
+  std::int32_t BitrateIndex = -1;
+  std::int32_t SamplingIndex = -1;
+  std::int32_t ChannelMode = -1;
+  // The values behind them: 0 kbps for free format, -1 where not known.
+  std::int32_t BitrateKbps = -1;
+  std::int32_t SamplingRateHz = -1;
+  // The reading's verdict on a variable bitrate, and the VBR header it found in the first
+  // frame, used or not.
+  bool Vbr = false;
+  std::optional<VbrHeaderKind> VbrHeader;
+  std::int32_t Seconds = -1;  // the playing time; -1 when it cannot be worked out
+  MpegVersion Version = MpegVersion::Mpeg1;
+  std::int32_t Layer = 3;  // 1 to 3
+  std::uint64_t FirstFrameOffset = 0;
+
+  bool operator==(const AudioFacts&) const = default;
+};
+
+// What a reading found in one file: its tag texts and, where it found an MPEG frame it
+// accepts, the audio.
+struct FileFacts {
+  TagTexts Tags;
+  std::optional<AudioFacts> Audio;
+
+  bool operator==(const FileFacts&) const = default;
 };
 
 }  // namespace mp3info

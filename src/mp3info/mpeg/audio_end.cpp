@@ -6,12 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "mp3info/common/byte_order.h"
 #include "mp3info/id3/id3v1_probe.h"
 
 namespace mp3info {
 namespace {
-
-constexpr std::uint64_t kId3v1Size = 128;
 
 // APEv2 footer, and header: "APETAGEX", version, tag size (items and footer), item count,
 // flags, all 32-bit little-endian, then 8 reserved bytes.
@@ -35,27 +34,21 @@ std::optional<std::string> bytes_before(fileio::RandomAccessFile& file, std::uin
   return bytes;
 }
 
-std::uint32_t read_le32(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 4; i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[i]);
-  return value;
-}
-
 // Each returns the block's size when it ends at `end` and lies wholly at or after `start`.
 
 std::optional<std::uint64_t> id3v1_before(fileio::RandomAccessFile& file, std::uint64_t end,
                                           std::uint64_t start) {
-  if (end - start < kId3v1Size || !Id3v1TagEndsAt(file, end)) return std::nullopt;
-  return kId3v1Size;
+  if (end - start < kId3v1TagSize || !Id3v1TagEndsAt(file, end)) return std::nullopt;
+  return kId3v1TagSize;
 }
 
 std::optional<std::uint64_t> ape_before(fileio::RandomAccessFile& file, std::uint64_t end,
                                         std::uint64_t start) {
   const auto footer = bytes_before(file, end, start, kApePartSize);
   if (!footer || !footer->starts_with("APETAGEX")) return std::nullopt;
-  const std::uint64_t size = read_le32(std::string_view(*footer).substr(kApeSizeAt));
+  const std::uint64_t size = ReadLe32(std::string_view(*footer).substr(kApeSizeAt));
   const bool has_header =
-      (read_le32(std::string_view(*footer).substr(kApeFlagsAt)) & kApeHasHeader) != 0;
+      (ReadLe32(std::string_view(*footer).substr(kApeFlagsAt)) & kApeHasHeader) != 0;
   const std::uint64_t whole = size + (has_header ? kApePartSize : 0);
   if (size < kApePartSize || whole > end - start) return std::nullopt;
   return whole;

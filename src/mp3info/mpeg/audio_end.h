@@ -1,6 +1,7 @@
 #pragma once
 
-// Where the audio of an MP3 file ends: before the tags that taggers append to it.
+// Where the audio of an MP3 file ends: before the tags that taggers append to it. The full
+// reading's; the standard reading leaves out an ID3v1 tag only.
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mp3info/common/clamp.h"
 #include "mp3info/mpeg/audio_end.h"
 #include "mp3info/mpeg/frame_run.h"
 #include "mp3info/mpeg/vbr_headers.h"
@@ -43,11 +44,6 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b
              ? std::numeric_limits<std::uint64_t>::max()
              : a + b;
-}
-
-std::int32_t clamp_to_int32(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
 // `bytes` were read from the file at `at - i`. A false sync in junk or a picture seldom has a
@@ -165,7 +161,7 @@ std::optional<std::uint64_t> byte_count(const VbrHeader& vbr) {
 }
 
 std::int32_t seconds_at(std::uint64_t bytes, std::int32_t kbps) {
-  return clamp_to_int32(
+  return ClampToInt32(
       static_cast<std::int64_t>(bytes / (static_cast<std::uint64_t>(kbps) * kBytesPerKbps)));
 }
 
@@ -206,7 +202,7 @@ void take_header(const VbrHeader& vbr, std::uint32_t frames, const Stream& s, Au
   const std::int64_t samples = std::int64_t{frames} * h.SamplesPerFrame;
   const std::int64_t played =
       std::max<std::int64_t>(0, samples - vbr.EncoderDelay - vbr.EncoderPadding);
-  facts.Seconds = clamp_to_int32(played / h.SamplingRateHz);
+  facts.Seconds = ClampToInt32(played / h.SamplingRateHz);
 
   const std::optional<MpegFrameHeader> audio = first_audio_frame(s);
   std::optional<std::uint64_t> bytes = byte_count(vbr);
@@ -297,7 +293,7 @@ std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file,
   facts.Version = h.Version;
   facts.Layer = h.Layer;
   facts.FirstFrameOffset = first->Offset;
-  facts.HasXing = vbr && vbr->Kind == VbrHeaderKind::Xing;
+  if (vbr) facts.VbrHeader = vbr->Kind;
 
   if (vbr && vbr->Frames && fits_the_file(*vbr, s)) {
     take_header(*vbr, *vbr->Frames, s, facts);

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "fileio/file_system.h"
-#include "mp3info/mpeg/audio_standard.h"
+#include "mp3info/common/facts.h"
 #include "mp3info/mpeg/frame_run.h"
 
 namespace mp3info {
@@ -36,7 +36,7 @@ inline constexpr std::size_t kSyncWindowSize = 64 * 1024;
 //                  1 to 14), -1 when that table does not hold the value
 //   SamplingIndex  the index of SamplingRateHz in the MPEG-1 table (0 to 2), else -1
 //   ChannelMode    the header's mode, 0 to 3
-//   HasXing        a "Xing" header was found ("Info" and "VBRI" do not set it), used or not
+//   VbrHeader      the Xing, Info or VBRI header found in the first frame, used or not
 //   Seconds        whole seconds, truncated: a used header's frame count times the samples per
 //                  frame, less a LAME tag's encoder delay and padding, over the sampling rate;
 //                  else the audio bytes x 8 over the run's one bitrate, or, when its bitrates

@@ -1,34 +1,28 @@
 #pragma once
 
+// The standard reading of a file's audio: the one frame header at the audio offset, MPEG-1
+// Layer III only, and a Xing header in that frame.
+
 #include <cstdint>
 #include <optional>
 
 #include "fileio/file_system.h"
-#include "mp3info/mpeg/mpeg_header.h"
+#include "mp3info/common/facts.h"
 
 namespace mp3info {
 
-// What the first frame header, and a Xing header in that frame, say. ReadAudioHeader fills
-// the first five members and leaves the rest as they are here; ReadAudioFull (audio_full.h)
-// fills them all, with the meanings it gives.
-struct AudioFacts {
-  std::int32_t BitrateIndex = -1;   // the header's 4-bit field, 0 to 15
-  std::int32_t SamplingIndex = -1;  // 0 to 3
-  std::int32_t ChannelMode = -1;    // 0 to 3
-  bool HasXing = false;
-  std::int32_t Seconds = -1;  // the playing time; -1 when it cannot be worked out
-
-  std::int32_t BitrateKbps = -1;
-  std::int32_t SamplingRateHz = -1;
-  bool Vbr = false;
-  std::optional<MpegVersion> Version;
-  std::int32_t Layer = -1;
-  std::optional<std::uint64_t> FirstFrameOffset;
-
-  bool operator==(const AudioFacts&) const = default;
-};
-
-// Examines the frame header at `audio_offset`; nullopt unless it is MPEG-1 Layer III.
+// Examines the frame header at `audio_offset`; nullopt unless it is MPEG-1 Layer III. Its
+// bitrate and sampling fields are taken whatever they hold, 15 and 3 included (no kbps or Hz
+// behind them). What the facts hold:
+//   BitrateIndex, SamplingIndex, ChannelMode   the header's fields
+//   BitrateKbps, SamplingRateHz                the MPEG-1 Layer III tables' values for them
+//   Vbr, VbrHeader   a Xing header (its tag, flags and frame count there to read) after the
+//                    side information, or where the CRC is not counted; Info and VBRI are
+//                    not looked for
+//   Seconds          under a Xing header, its frame count times 1152 over the sampling rate;
+//                    else the bytes from the audio offset to the end, less an ID3v1 tag, x 8
+//                    over the bitrate; -1 without a frame count, bitrate or sampling rate
+//   Version, Layer, FirstFrameOffset   MPEG-1, 3, `audio_offset`
 std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
                                           std::uint64_t audio_offset);
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Frames of one stream walked one after another from a given frame: what a bounded stretch of
-// the audio says of the whole where no header says it, or where its header cannot be true.
+// the audio says of the whole where no header says it, or where its header cannot be true. The
+// full reading's; the standard reading looks at one frame header only.
 
 #include <cstddef>
 #include <cstdint>

@@ -24,14 +24,8 @@ constexpr std::array<std::int32_t, 3> kMpeg1Rates = {44100, 48000, 32000};
 constexpr std::array<std::int32_t, 3> kMpeg2Rates = {22050, 24000, 16000};
 constexpr std::array<std::int32_t, 3> kMpeg25Rates = {11025, 12000, 8000};
 
-// The version field's values, bits 20-19.
-constexpr unsigned kVersion25 = 0;
-constexpr unsigned kVersionReserved = 1;
-constexpr unsigned kVersion2 = 2;
-constexpr unsigned kLayerReserved = 0;
 constexpr std::int32_t kForbiddenBitrate = 15;
 constexpr std::int32_t kReservedRate = 3;
-constexpr std::int32_t kSingleChannel = 3;
 constexpr std::size_t kLayer1SlotSize = 4;
 constexpr std::size_t kLowestBitrate = 1, kHighestBitrate = 14;
 
@@ -46,18 +40,6 @@ const std::array<std::int32_t, 3>& rates(MpegVersion version) {
   return version == MpegVersion::Mpeg1   ? kMpeg1Rates
          : version == MpegVersion::Mpeg2 ? kMpeg2Rates
                                          : kMpeg25Rates;
-}
-
-std::int32_t samples_per_frame(MpegVersion version, std::int32_t layer) {
-  if (layer == 1) return 384;
-  if (layer == 2 || version == MpegVersion::Mpeg1) return 1152;
-  return 576;  // Layer III of MPEG-2 and 2.5 has one granule a frame
-}
-
-std::size_t side_info_size(MpegVersion version, std::int32_t mode) {
-  const bool mono = mode == kSingleChannel;
-  if (version == MpegVersion::Mpeg1) return mono ? 17 : 32;
-  return mono ? 9 : 17;
 }
 
 std::size_t frame_length(const MpegFrameHeader& h, bool padded) {
@@ -78,31 +60,47 @@ std::int32_t index_of(const std::array<std::int32_t, N>& table, std::int32_t val
 
 }  // namespace
 
+std::int32_t BitrateKbpsOf(MpegVersion version, std::int32_t layer, std::int32_t bitrate_index) {
+  if (bitrate_index == kForbiddenBitrate) return -1;
+  return bitrates(version, layer)[static_cast<std::size_t>(bitrate_index)];
+}
+
+std::int32_t SamplingRateHzOf(MpegVersion version, std::int32_t sampling_index) {
+  if (sampling_index == kReservedRate) return -1;
+  return rates(version)[static_cast<std::size_t>(sampling_index)];
+}
+
+std::int32_t SamplesPerFrameOf(MpegVersion version, std::int32_t layer) {
+  if (layer == 1) return 384;
+  if (layer == 2 || version == MpegVersion::Mpeg1) return 1152;
+  return 576;  // Layer III of MPEG-2 and 2.5 has one granule a frame
+}
+
+std::size_t SideInfoSizeOf(MpegVersion version, std::int32_t channel_mode) {
+  const bool mono = channel_mode == kSingleChannel;
+  if (version == MpegVersion::Mpeg1) return mono ? 17 : 32;
+  return mono ? 9 : 17;
+}
+
 std::optional<MpegFrameHeader> DecodeMpegFrameHeader(const unsigned char* bytes) {
-  // Eleven sync bits: b0 and the top three bits of b1.
-  if (bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0) return std::nullopt;
-  const unsigned version_bits = (bytes[1] >> 3) & 0x3;
-  const unsigned layer_bits = (bytes[1] >> 1) & 0x3;
-  if (version_bits == kVersionReserved || layer_bits == kLayerReserved) return std::nullopt;
-
+  const std::optional<MpegVersion> version = HeaderVersion(bytes);
+  const std::int32_t layer = HeaderLayer(bytes);
+  if (!HeaderHasSync(bytes) || !version || layer == 0) return std::nullopt;
   MpegFrameHeader h;
-  h.Version = version_bits == kVersion25  ? MpegVersion::Mpeg25
-              : version_bits == kVersion2 ? MpegVersion::Mpeg2
-                                          : MpegVersion::Mpeg1;
-  h.Layer = 4 - static_cast<std::int32_t>(layer_bits);  // 11 is Layer I, 01 Layer III
-  h.HasCrc = (bytes[1] & 0x1) == 0;
-  h.BitrateIndex = bytes[2] >> 4;
-  h.SamplingIndex = (bytes[2] >> 2) & 0x3;
-  if (h.BitrateIndex == kForbiddenBitrate || h.SamplingIndex == kReservedRate) return std::nullopt;
-  h.Padded = (bytes[2] & 0x2) != 0;
-  h.ChannelMode = bytes[3] >> 6;
-
-  h.BitrateKbps = bitrates(h.Version, h.Layer)[static_cast<std::size_t>(h.BitrateIndex)];
-  h.SamplingRateHz = rates(h.Version)[static_cast<std::size_t>(h.SamplingIndex)];
-  h.SamplesPerFrame = samples_per_frame(h.Version, h.Layer);
+  h.Version = *version;
+  h.Layer = layer;
+  h.HasCrc = HeaderHasCrc(bytes);
+  h.BitrateIndex = HeaderBitrateIndex(bytes);
+  h.SamplingIndex = HeaderSamplingIndex(bytes);
+  h.BitrateKbps = BitrateKbpsOf(h.Version, h.Layer, h.BitrateIndex);
+  h.SamplingRateHz = SamplingRateHzOf(h.Version, h.SamplingIndex);
+  if (h.BitrateKbps < 0 || h.SamplingRateHz < 0) return std::nullopt;
+  h.Padded = HeaderPadded(bytes);
+  h.ChannelMode = HeaderChannelMode(bytes);
+  h.SamplesPerFrame = SamplesPerFrameOf(h.Version, h.Layer);
   h.SlotSize = h.Layer == 1 ? kLayer1SlotSize : 1;
   h.FrameLength = frame_length(h, h.Padded);
-  h.SideInfoSize = h.Layer == 3 ? side_info_size(h.Version, h.ChannelMode) : 0;
+  h.SideInfoSize = h.Layer == 3 ? SideInfoSizeOf(h.Version, h.ChannelMode) : 0;
   return h;
 }
 

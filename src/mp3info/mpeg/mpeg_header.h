@@ -1,17 +1,62 @@
 #pragma once
 
-// One MPEG audio frame header of any version (1, 2, 2.5) and layer (I, II, III), decoded
-// from its four bytes.
+// One MPEG audio frame header of any version (1, 2, 2.5) and layer (I, II, III): its fields by
+// name, its tables, and the header decoded from its four bytes. Both readings read headers
+// through it; the standard reading takes the fields and tables only, since it accepts a header
+// the decoder refuses (bitrate index 15, sampling index 3).
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "mp3info/common/facts.h"
+
 namespace mp3info {
 
-enum class MpegVersion : std::uint8_t { Mpeg1, Mpeg2, Mpeg25 };
-
 inline constexpr std::size_t kMpegHeaderSize = 4;
+
+// The fields of the header at `bytes`, which holds at least kMpegHeaderSize bytes.
+// Eleven sync bits: b0 and the top three bits of b1.
+constexpr bool HeaderHasSync(const unsigned char* bytes) {
+  return bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
+}
+// nullopt for the reserved value.
+constexpr std::optional<MpegVersion> HeaderVersion(const unsigned char* bytes) {
+  switch ((bytes[1] >> 3) & 0x3) {
+    case 0:
+      return MpegVersion::Mpeg25;
+    case 2:
+      return MpegVersion::Mpeg2;
+    case 3:
+      return MpegVersion::Mpeg1;
+    default:
+      return std::nullopt;
+  }
+}
+// 1 to 3; 0 for the reserved value. The field counts down: 11 is Layer I, 01 Layer III.
+constexpr std::int32_t HeaderLayer(const unsigned char* bytes) {
+  const std::int32_t field = (bytes[1] >> 1) & 0x3;
+  return field == 0 ? 0 : 4 - field;
+}
+// Protection bit 0: two CRC bytes follow the header.
+constexpr bool HeaderHasCrc(const unsigned char* bytes) { return (bytes[1] & 0x1) == 0; }
+constexpr std::int32_t HeaderBitrateIndex(const unsigned char* bytes) { return bytes[2] >> 4; }
+constexpr std::int32_t HeaderSamplingIndex(const unsigned char* bytes) {
+  return (bytes[2] >> 2) & 0x3;
+}
+constexpr bool HeaderPadded(const unsigned char* bytes) { return (bytes[2] & 0x2) != 0; }
+// 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel.
+constexpr std::int32_t HeaderChannelMode(const unsigned char* bytes) { return bytes[3] >> 6; }
+
+inline constexpr std::int32_t kSingleChannel = 3;
+
+// The tables: the kbps of a bitrate index in a version and layer (0 for free format, -1 for the
+// forbidden index 15), the Hz of a sampling index (-1 for the reserved index 3), the samples a
+// frame holds, and the bytes of Layer III side information after the header (and its CRC).
+std::int32_t BitrateKbpsOf(MpegVersion version, std::int32_t layer, std::int32_t bitrate_index);
+std::int32_t SamplingRateHzOf(MpegVersion version, std::int32_t sampling_index);
+std::int32_t SamplesPerFrameOf(MpegVersion version, std::int32_t layer);
+std::size_t SideInfoSizeOf(MpegVersion version, std::int32_t channel_mode);
 // The longest frame any header describes: MPEG-2.5 Layer II at 160 kbps and 8 kHz, padded.
 inline constexpr std::size_t kMaxFrameLength = 2881;
 

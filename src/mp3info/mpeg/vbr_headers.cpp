@@ -52,7 +52,9 @@ void read_lame_tag(std::string_view bytes, std::size_t at, VbrHeader& vbr) {
   vbr.EncoderPadding = (byte(1) & 0x0F) << 8 | byte(2);
 }
 
-std::optional<VbrHeader> read_xing(std::string_view bytes, std::size_t at) {
+}  // namespace
+
+std::optional<VbrHeader> ReadXingHeader(std::string_view bytes, std::size_t at) {
   VbrHeader vbr;
   if (tag_at(bytes, at, "Info")) {
     vbr.Kind = VbrHeaderKind::Info;
@@ -71,16 +73,14 @@ std::optional<VbrHeader> read_xing(std::string_view bytes, std::size_t at) {
   return vbr;
 }
 
+namespace {
+
 std::optional<VbrHeader> read_vbri(std::string_view bytes) {
   if (!tag_at(bytes, kVbriAt, "VBRI") || !has(bytes, kVbriAt, kVbriFramesAt + kFieldSize)) {
     return std::nullopt;
   }
   const std::string_view vbri = bytes.substr(kVbriAt);
-  const auto byte = [&](std::size_t i) {
-    return std::uint32_t{static_cast<unsigned char>(vbri[i])};
-  };
-  const std::uint32_t version = byte(kVbriVersionAt) << 8 | byte(kVbriVersionAt + 1);
-  if (version != kVbriVersion) return std::nullopt;
+  if (ReadBe16(vbri.substr(kVbriVersionAt)) != kVbriVersion) return std::nullopt;
   VbrHeader vbr;
   vbr.Kind = VbrHeaderKind::Vbri;
   vbr.Bytes = ReadBe32(vbri.substr(kVbriBytesAt));
@@ -90,17 +90,25 @@ std::optional<VbrHeader> read_vbri(std::string_view bytes) {
 
 }  // namespace
 
+std::array<std::optional<std::size_t>, 2> XingHeaderPlaces(MpegVersion version,
+                                                           std::int32_t channel_mode,
+                                                           bool has_crc) {
+  const std::size_t after_side_info =
+      kMpegHeaderSize + (has_crc ? kCrcSize : 0) + SideInfoSizeOf(version, channel_mode);
+  if (!has_crc) return {after_side_info, std::nullopt};
+  // Common encoders write the Xing header of a CRC-protected frame without counting the CRC.
+  return {after_side_info, after_side_info - kCrcSize};
+}
+
 std::optional<VbrHeader> ReadVbrHeader(std::string_view frame, const MpegFrameHeader& header) {
   if (header.Layer != 3) return std::nullopt;
   if (header.FrameLength != 0 && frame.size() > header.FrameLength) {
     frame = frame.substr(0, header.FrameLength);
   }
-  const std::size_t xing_at =
-      kMpegHeaderSize + (header.HasCrc ? kCrcSize : 0) + header.SideInfoSize;
-  if (auto xing = read_xing(frame, xing_at)) return xing;
-  // Common encoders write the Xing header of a CRC-protected frame without counting the CRC.
-  if (header.HasCrc) {
-    if (auto xing = read_xing(frame, xing_at - kCrcSize)) return xing;
+  for (const std::optional<std::size_t> at :
+       XingHeaderPlaces(header.Version, header.ChannelMode, header.HasCrc)) {
+    if (!at) continue;
+    if (auto xing = ReadXingHeader(frame, *at)) return xing;
   }
   return read_vbri(frame);
 }

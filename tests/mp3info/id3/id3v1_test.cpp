@@ -26,7 +26,7 @@ TagTexts read_id3v1(const std::string& file_bytes) {
 std::string shown_track(const TagTexts& tags, std::int32_t track_option) {
   settings::TMp3Settings settings;
   settings.TrackOption = track_option;
-  return AssembleFileInfo(tags, std::nullopt, settings).Track;
+  return AssembleFileInfo({tags, std::nullopt}, settings).Track;
 }
 
 // A tag whose comment field (30 bytes, the track byte last) is given byte for byte.

@@ -31,7 +31,7 @@ TagRead read_id3v2(const std::string& file_bytes, std::size_t window_size = kId3
 std::string shown_track(const TagTexts& tags, std::int32_t track_option) {
   settings::TMp3Settings settings;
   settings.TrackOption = track_option;
-  return AssembleFileInfo(tags, std::nullopt, settings).Track;
+  return AssembleFileInfo({tags, std::nullopt}, settings).Track;
 }
 
 // One frame as the scan reads it: id, plain big-endian size, two flag bytes, then `body`

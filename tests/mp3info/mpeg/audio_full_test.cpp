@@ -180,6 +180,10 @@ TEST(AudioFull, ReadsXingInfoAndVbriHeaders) {
   const XingFields mpeg2_xing{.flags = kFlagsFramesBytes, .frames = 1000, .bytes = 208'980};
   const XingFields mpeg25_xing{.flags = kFlagsFramesBytes, .frames = 1000, .bytes = 72'000};
   const MpegFrameBuilder mpeg2_96 = MpegFrameBuilder(mpeg2).bitrate_index(10);
+  constexpr std::optional<VbrHeaderKind> kXing = VbrHeaderKind::Xing;
+  constexpr std::optional<VbrHeaderKind> kInfo = VbrHeaderKind::Info;
+  constexpr std::optional<VbrHeaderKind> kVbri = VbrHeaderKind::Vbri;
+  constexpr std::optional<VbrHeaderKind> kNone;
   struct Case {
     const char* what;
     MpegFrameBuilder first;
@@ -187,45 +191,45 @@ TEST(AudioFull, ReadsXingInfoAndVbriHeaders) {
     // What the file's size claims, as long as its header says; nullopt: the bytes built.
     std::optional<std::uint64_t> length;
     bool vbr;
-    bool has_xing;
+    std::optional<VbrHeaderKind> header;  // found, used or not
     std::int32_t seconds;
     std::int32_t kbps;
     std::int32_t bitrate_index;
   } const cases[] = {
-      {"Xing", MpegFrameBuilder(kFrame).xing(xing), kFrame, k192KbpsBytes, true, true, 261, 192,
+      {"Xing", MpegFrameBuilder(kFrame).xing(xing), kFrame, k192KbpsBytes, true, kXing, 261, 192,
        11},
       {"Xing of 5,000,000 bytes",
        MpegFrameBuilder(kFrame).xing(
            {.flags = kFlagsFramesBytes, .frames = 10000, .bytes = 5'000'000}),
-       kFrame, 5'000'000, true, true, 261, 153, -1},
+       kFrame, 5'000'000, true, kXing, 261, 153, -1},
       {"Xing without a frame count: the frames' bitrate over the audio bytes",
        MpegFrameBuilder(kFrame).xing({.flags = fixtures::kXingBytes, .bytes = 5'000'000}), kFrame,
-       5'000'000, false, true, 312, 128, 9},
+       5'000'000, false, kXing, 312, 128, 9},
       {"Info", MpegFrameBuilder(kFrame).xing({.tag = "Info", .frames = 10000}), kFrame,
-       k128KbpsLength, false, false, 261, 128, 9},
+       k128KbpsLength, false, kInfo, 261, 128, 9},
       {"VBRI", MpegFrameBuilder(kFrame).vbri({.bytes = k192KbpsBytes, .frames = 10000}), kFrame,
-       k192KbpsBytes, true, false, 261, 192, 11},
+       k192KbpsBytes, true, kVbri, 261, 192, 11},
       {"VBRI of another version", MpegFrameBuilder(kFrame).vbri({.version = 2, .frames = 10000}),
-       kFrame, std::nullopt, false, false, 0, 128, 9},
-      {"MPEG-2 Xing", MpegFrameBuilder(mpeg2).xing(mpeg2_xing), mpeg2_96, 208'980, true, true, 26,
+       kFrame, std::nullopt, false, kNone, 0, 128, 9},
+      {"MPEG-2 Xing", MpegFrameBuilder(mpeg2).xing(mpeg2_xing), mpeg2_96, 208'980, true, kXing, 26,
        64, 5},
       {"MPEG-2.5 mono Xing", MpegFrameBuilder(mpeg25_mono).xing(mpeg25_xing), mpeg25_mono, 72'000,
-       true, true, 72, 8, -1},
+       true, kXing, 72, 8, -1},
       {"MPEG-2 Xing at the MPEG-1 place",
        MpegFrameBuilder(mpeg2).xing({.frames = 1000}).xing_offset(36), mpeg2, std::nullopt, false,
-       false, 0, 80, 6},
-      {"Xing after the CRC", MpegFrameBuilder(crc).xing(xing), crc, k192KbpsBytes, true, true, 261,
+       kNone, 0, 80, 6},
+      {"Xing after the CRC", MpegFrameBuilder(crc).xing(xing), crc, k192KbpsBytes, true, kXing, 261,
        192, 11},
       {"Xing where the CRC is not counted", MpegFrameBuilder(crc).xing(xing).xing_offset(36), crc,
-       k192KbpsBytes, true, true, 261, 192, 11},
+       k192KbpsBytes, true, kXing, 261, 192, 11},
       {"Xing in a Layer II frame (160 kbps)", MpegFrameBuilder().layer(2).xing(xing),
-       MpegFrameBuilder().layer(2), std::nullopt, false, false, 0, 160, 10},
+       MpegFrameBuilder().layer(2), std::nullopt, false, kNone, 0, 160, 10},
   };
   for (const Case& c : cases) {
     const auto facts = read_full(stream_of(c.first, c.stream), 0, c.length);
     ASSERT_TRUE(facts.has_value()) << c.what;
     EXPECT_EQ(facts->Vbr, c.vbr) << c.what;
-    EXPECT_EQ(facts->HasXing, c.has_xing) << c.what;
+    EXPECT_EQ(facts->VbrHeader, c.header) << c.what;
     EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
     EXPECT_EQ(facts->BitrateKbps, c.kbps) << c.what;
     EXPECT_EQ(facts->BitrateIndex, c.bitrate_index) << c.what;
@@ -372,7 +376,7 @@ TEST(AudioFull, XingOverConstantFramesIsAConstantStream) {
     const auto facts = read_full(stream_of(first, c.stream), 0, c.bytes);
     ASSERT_TRUE(facts.has_value()) << c.what;
     EXPECT_FALSE(facts->Vbr) << c.what;
-    EXPECT_TRUE(facts->HasXing) << c.what;
+    EXPECT_EQ(facts->VbrHeader, VbrHeaderKind::Xing) << c.what;
     EXPECT_EQ(facts->BitrateKbps, 128) << c.what;
     EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
   }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "mp3info/file_info.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
 
@@ -18,23 +17,15 @@ using fixtures::MpegFrameBuilder;
 using fixtures::XingFields;
 using namespace std::string_literals;
 
-struct HeaderRead {
-  std::optional<std::int32_t> seconds;  // the playing time of an accepted header
-  TMp3FileInfo info;                    // the indexes a read shows
-};
-
 // Reads the header of `bytes`, which claim `length` bytes (so a long file costs no memory).
-HeaderRead read_header(const std::string& bytes, std::uint64_t audio_offset = 0,
-                       bool show_vbr_as_bitrate = false,
-                       std::optional<std::uint64_t> length = std::nullopt) {
+std::optional<AudioFacts> read_header(const std::string& bytes, std::uint64_t audio_offset = 0,
+                                      std::optional<std::uint64_t> length = std::nullopt) {
   fixtures::BytesFile file(bytes, length.value_or(bytes.size()));
-  const std::optional<AudioFacts> facts = ReadAudioHeader(file, audio_offset);
-  settings::TMp3Settings settings;
-  settings.ShowVbrAsBitrate = show_vbr_as_bitrate;
-  HeaderRead read;
-  if (facts) read.seconds = facts->Seconds;
-  read.info = AssembleFileInfo({}, facts, settings);
-  return read;
+  return ReadAudioHeader(file, audio_offset);
+}
+
+std::int32_t seconds_of(const std::optional<AudioFacts>& facts) {
+  return facts ? facts->Seconds : -2;  // -2: no header accepted
 }
 
 TEST(AudioHeader, AcceptsOnlyMpeg1LayerIII) {
@@ -58,42 +49,47 @@ TEST(AudioHeader, AcceptsOnlyMpeg1LayerIII) {
       {"zeros", "\0\0\0\0"s, false},
   };
   for (const Case& c : cases) {
-    const HeaderRead read = read_header(c.header + std::string(400, '\0'));
-    EXPECT_EQ(read.seconds.has_value(), c.accepted) << c.what;
-    if (!c.accepted) {
-      EXPECT_EQ(read.info, TMp3FileInfo{}) << c.what;
-    }
+    EXPECT_EQ(read_header(c.header + std::string(400, '\0')).has_value(), c.accepted) << c.what;
   }
 }
 
-TEST(AudioHeader, StoresTheIndexesOfTheHeader) {
+// The fields as they are, and the MPEG-1 Layer III tables' values behind them: none for the
+// forbidden bitrate and the reserved rate, 0 kbps for free format.
+TEST(AudioHeader, StoresTheFieldsOfTheHeaderAndTheirValues) {
   struct Case {
     std::string header;
     std::int32_t bitrate_index;
     std::int32_t sampling_index;
     std::int32_t channel_mode;
+    std::int32_t kbps;
+    std::int32_t hz;
   } const cases[] = {
-      {"\xFF\xFB\x90\x64"s, 9, 0, 1}, {"\xFF\xFA\x90\xC4"s, 9, 0, 3},
-      {"\xFF\xFB\x90\x84"s, 9, 0, 2}, {"\xFF\xFB\xE8\x00"s, 14, 2, 0},
-      {"\xFF\xFB\x0C\xC0"s, 0, 3, 3}, {"\xFF\xFB\xF7\x7F"s, 15, 1, 1},
+      {"\xFF\xFB\x90\x64"s, 9, 0, 1, 128, 44100}, {"\xFF\xFA\x90\xC4"s, 9, 0, 3, 128, 44100},
+      {"\xFF\xFB\x90\x84"s, 9, 0, 2, 128, 44100}, {"\xFF\xFB\xE8\x00"s, 14, 2, 0, 320, 32000},
+      {"\xFF\xFB\x0C\xC0"s, 0, 3, 3, 0, -1},      {"\xFF\xFB\xF7\x7F"s, 15, 1, 1, -1, 48000},
   };
   for (const Case& c : cases) {
-    const HeaderRead read = read_header(c.header + std::string(400, '\0'));
-    ASSERT_TRUE(read.seconds.has_value());
-    EXPECT_EQ(read.info.BitrateIndex, c.bitrate_index);
-    EXPECT_EQ(read.info.SamplingIndex, c.sampling_index);
-    EXPECT_EQ(read.info.ChannelMode, c.channel_mode);
-    EXPECT_EQ(read.info.VbrFlag, 0);
+    const auto facts = read_header(c.header + std::string(400, '\0'));
+    ASSERT_TRUE(facts.has_value());
+    EXPECT_EQ(facts->BitrateIndex, c.bitrate_index);
+    EXPECT_EQ(facts->SamplingIndex, c.sampling_index);
+    EXPECT_EQ(facts->ChannelMode, c.channel_mode);
+    EXPECT_EQ(facts->BitrateKbps, c.kbps);
+    EXPECT_EQ(facts->SamplingRateHz, c.hz);
+    EXPECT_FALSE(facts->Vbr);
+    EXPECT_EQ(facts->VbrHeader, std::nullopt);
+    EXPECT_EQ(facts->Version, MpegVersion::Mpeg1);
+    EXPECT_EQ(facts->Layer, 3);
   }
 }
 
 TEST(AudioHeader, LooksOnlyAtTheAudioOffset) {
   const std::string file = std::string(100, '\x55') + MpegFrameBuilder().build();
-  EXPECT_TRUE(read_header(file, 100).seconds.has_value());
+  const auto at_100 = read_header(file, 100);
+  ASSERT_TRUE(at_100.has_value());
+  EXPECT_EQ(at_100->FirstFrameOffset, 100u);
   for (const std::uint64_t offset : {0u, 99u, 101u, 5000u}) {
-    const HeaderRead read = read_header(file, offset);
-    EXPECT_FALSE(read.seconds.has_value()) << offset;
-    EXPECT_EQ(read.info, TMp3FileInfo{}) << offset;
+    EXPECT_FALSE(read_header(file, offset).has_value()) << offset;
   }
 }
 
@@ -102,13 +98,12 @@ TEST(AudioHeader, FileEndingBeforeTheFourHeaderBytesHasNoHeader) {
   for (const std::size_t offset : {0u, 100u}) {
     for (const std::size_t available : {0u, 1u, 3u}) {
       const std::string file = std::string(offset, '\0') + header.substr(0, available);
-      const HeaderRead read = read_header(file, offset);
-      EXPECT_FALSE(read.seconds.has_value()) << offset << "+" << available;
-      EXPECT_EQ(read.info, TMp3FileInfo{}) << offset << "+" << available;
+      EXPECT_FALSE(read_header(file, offset).has_value()) << offset << "+" << available;
     }
-    const HeaderRead whole = read_header(std::string(offset, '\0') + header, offset);
-    EXPECT_EQ(whole.seconds, 0) << offset;  // CBR: a few bytes at 128 kbps
-    EXPECT_EQ(whole.info.VbrFlag, 0) << offset;
+    const auto whole = read_header(std::string(offset, '\0') + header, offset);
+    ASSERT_TRUE(whole.has_value()) << offset;
+    EXPECT_EQ(whole->Seconds, 0) << offset;  // CBR: a few bytes at 128 kbps
+    EXPECT_FALSE(whole->Vbr) << offset;
   }
 }
 
@@ -148,9 +143,12 @@ TEST(XingHeader, IsFoundWhereTheFrameLayoutPutsIt) {
                                   .xing(kXing)
                                   .xing_offset(c.offset)
                                   .build();
-    const HeaderRead read = read_header(frame);
-    EXPECT_EQ(read.info.VbrFlag, c.found ? 1 : 0) << c.what;
-    EXPECT_EQ(read.seconds, c.found ? 261 : 0) << c.what;
+    const auto facts = read_header(frame);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_EQ(facts->Vbr, c.found) << c.what;
+    EXPECT_EQ(facts->VbrHeader, c.found ? std::optional(VbrHeaderKind::Xing) : std::nullopt)
+        << c.what;
+    EXPECT_EQ(facts->Seconds, c.found ? 261 : 0) << c.what;
   }
 }
 
@@ -174,12 +172,14 @@ TEST(XingHeader, NeedsItsTwelveBytesBeforeTheFileEnds) {
                                   .xing(kXing)
                                   .xing_offset(c.offset)
                                   .build();
-    const HeaderRead whole = read_header(frame.substr(0, c.offset + 12));
-    EXPECT_EQ(whole.info.VbrFlag, 1) << c.what;
-    EXPECT_EQ(whole.seconds, 261) << c.what;
-    const HeaderRead cut = read_header(frame.substr(0, c.offset + 11));
-    EXPECT_EQ(cut.info.VbrFlag, 0) << c.what;
-    EXPECT_EQ(cut.seconds, 0) << c.what;
+    const auto whole = read_header(frame.substr(0, c.offset + 12));
+    ASSERT_TRUE(whole.has_value()) << c.what;
+    EXPECT_TRUE(whole->Vbr) << c.what;
+    EXPECT_EQ(whole->Seconds, 261) << c.what;
+    const auto cut = read_header(frame.substr(0, c.offset + 11));
+    ASSERT_TRUE(cut.has_value()) << c.what;
+    EXPECT_FALSE(cut->Vbr) << c.what;
+    EXPECT_EQ(cut->Seconds, 0) << c.what;
   }
 }
 
@@ -187,24 +187,11 @@ TEST(XingHeader, OnlyXingMarksAVbrFile) {
   for (const char* tag : {"Info", "xing", "XING", "Xin"}) {
     XingFields xing = kXing;
     xing.tag = tag;
-    const HeaderRead read = read_header(MpegFrameBuilder().xing(xing).build(), 0, false, 4'000'000);
-    EXPECT_EQ(read.info.VbrFlag, 0) << tag;
-    EXPECT_EQ(read.seconds, 250) << tag;  // from the file length at 128 kbps
-  }
-}
-
-TEST(XingHeader, VbrShowsAsBitrateSixteenWhenAsked) {
-  struct Case {
-    bool xing;
-    bool show_vbr_as_bitrate;
-    std::int32_t bitrate_index;
-  } const cases[] = {{true, true, 16}, {true, false, 9}, {false, true, 9}, {false, false, 9}};
-  for (const Case& c : cases) {
-    MpegFrameBuilder frame;
-    if (c.xing) frame.xing(kXing);
-    const HeaderRead read = read_header(frame.build(), 0, c.show_vbr_as_bitrate);
-    EXPECT_EQ(read.info.BitrateIndex, c.bitrate_index)
-        << "xing " << c.xing << " show " << c.show_vbr_as_bitrate;
+    const auto facts = read_header(MpegFrameBuilder().xing(xing).build(), 0, 4'000'000);
+    ASSERT_TRUE(facts.has_value()) << tag;
+    EXPECT_FALSE(facts->Vbr) << tag;
+    EXPECT_EQ(facts->VbrHeader, std::nullopt) << tag;
+    EXPECT_EQ(facts->Seconds, 250) << tag;  // from the file length at 128 kbps
   }
 }
 
@@ -229,10 +216,11 @@ TEST(PlayingTime, CbrIsTheAudioLengthOverTheBitrate) {
   for (const Case& c : cases) {
     const std::string frame =
         MpegFrameBuilder().bitrate_index(c.bitrate_index).sampling_index(c.sampling_index).build();
-    const HeaderRead read = read_header(frame, 0, false, c.length);
-    EXPECT_EQ(read.seconds, c.seconds) << c.what;
-    EXPECT_EQ(read.info.VbrFlag, 0) << c.what;
-    EXPECT_EQ(read.info.BitrateIndex, c.bitrate_index) << c.what;
+    const auto facts = read_header(frame, 0, c.length);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+    EXPECT_FALSE(facts->Vbr) << c.what;
+    EXPECT_EQ(facts->BitrateIndex, c.bitrate_index) << c.what;
   }
 }
 
@@ -259,8 +247,7 @@ TEST(PlayingTime, CbrCountsTheBytesFromTheAudioOffsetLessAnId3v1TagAfterTheHeade
       {"the length claims less than the audio offset", std::string(100, '\0') + frame, 100, 50, 0},
   };
   for (const Case& c : cases) {
-    const HeaderRead read = read_header(c.file, c.audio_offset, false, c.length);
-    EXPECT_EQ(read.seconds, c.seconds) << c.what;
+    EXPECT_EQ(seconds_of(read_header(c.file, c.audio_offset, c.length)), c.seconds) << c.what;
   }
 }
 
@@ -269,9 +256,9 @@ TEST(PlayingTime, CbrUsesTheMpeg1LayerIIIBitrates) {
   for (std::uint8_t index = 1; index <= 14; ++index) {
     // 1000 seconds' worth of bytes at the index's bitrate.
     const std::uint64_t length = std::uint64_t{kbps[index - 1]} * 125'000;
-    const HeaderRead read =
-        read_header(MpegFrameBuilder().bitrate_index(index).build(), 0, false, length);
-    EXPECT_EQ(read.seconds, 1000) << "bitrate index " << int{index};
+    EXPECT_EQ(seconds_of(read_header(MpegFrameBuilder().bitrate_index(index).build(), 0, length)),
+              1000)
+        << "bitrate index " << int{index};
   }
 }
 
@@ -301,10 +288,11 @@ TEST(PlayingTime, VbrIsTheXingFrameCountTimes1152OverTheSamplingRate) {
             .bitrate_index(c.bitrate_index)
             .xing({.tag = "Xing", .flags = c.flags, .frames = c.frames, .bytes = 5'000'000})
             .build();
-    const HeaderRead read = read_header(frame, 0, false, 4'000'000);
-    EXPECT_EQ(read.seconds, c.seconds) << c.what;
-    EXPECT_EQ(read.info.VbrFlag, 1) << c.what;
-    EXPECT_EQ(read.info.SamplingIndex, c.sampling_index) << c.what;
+    const auto facts = read_header(frame, 0, 4'000'000);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+    EXPECT_TRUE(facts->Vbr) << c.what;
+    EXPECT_EQ(facts->SamplingIndex, c.sampling_index) << c.what;
   }
 }
 
