@@ -5,6 +5,7 @@
 #include "mp3info/evaluate.h"
 #include "mp3info/id3/id3v1.h"
 #include "mp3info/id3/id3v2_full.h"
+#include "mp3info/id3/id3v2_header.h"
 #include "mp3info/id3/id3v2_standard.h"
 #include "mp3info/mpeg/audio_full.h"
 #include "mp3info/mpeg/audio_standard.h"
@@ -18,7 +19,7 @@ FileFacts read_standard(fileio::RandomAccessFile& file) {
   std::uint64_t audio_offset = 0;
   // Exactly one tag reader runs: a file led by an ID3v2 tag is never searched for ID3v1.
   if (file.read_at(0, magic, sizeof magic) == sizeof magic &&
-      std::string_view(magic, sizeof magic) == "ID3") {
+      StartsWithId3v2(std::string_view(magic, sizeof magic))) {
     Id3v2Tag tag = ReadId3v2Tag(file);
     facts.Tags = std::move(tag.Texts);
     audio_offset = tag.AudioOffset;

@@ -20,7 +20,7 @@ std::uint64_t Id3v2Header::stored_body_size(std::optional<std::uint64_t> file_si
 }
 
 std::optional<Id3v2Header> ParseId3v2Header(std::string_view first_bytes) {
-  if (!first_bytes.starts_with("ID3")) return std::nullopt;
+  if (!StartsWithId3v2(first_bytes)) return std::nullopt;
   std::array<char, kId3v2HeaderSize> bytes{};
   first_bytes.copy(bytes.data(), bytes.size());
   Id3v2Header header;

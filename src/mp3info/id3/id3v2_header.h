@@ -36,6 +36,11 @@ struct Id3v2Header {
   std::uint64_t stored_body_size(std::optional<std::uint64_t> file_size) const;
 };
 
+// Whether a tag starts at `first_bytes`: its three bytes "ID3", compared byte for byte.
+constexpr bool StartsWithId3v2(std::string_view first_bytes) {
+  return first_bytes.starts_with("ID3");
+}
+
 // The header at the start of `first_bytes`; nullopt unless they begin with "ID3". Bytes past the
 // end of `first_bytes` count as zero, as a short file's missing bytes do.
 std::optional<Id3v2Header> ParseId3v2Header(std::string_view first_bytes);
