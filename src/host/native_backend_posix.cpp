@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "fileio/descriptor_limit_posix.h"
 #include "fileio/ring_reads_posix.h"
@@ -123,7 +121,7 @@ class RingReader final : public FileReader {
   NativeReader reader_;
 };
 
-class NativeBackend final : public MacroBackend {
+class NativeBackend final : public PluginBackend {
  public:
   NativeBackend(fileio::FileSystem& files, ReadAhead read_ahead)
       : files_(files), read_ahead_(std::move(read_ahead)) {}
@@ -163,50 +161,6 @@ class NativeBackend final : public MacroBackend {
     }
     return readers;
   }
-  std::string display_path(const std::string& path, bool) override { return path; }
-  bool paths_are_sjis() const override { return false; }
-  bool is_folder(const std::string& path) override {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-  }
-  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
-                                                      std::string& reason) override {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator it(path, error);
-    if (error) {
-      reason = error.message();
-      return std::nullopt;
-    }
-    const std::string prefix = path.ends_with('/') ? path : path + '/';
-    std::vector<FolderEntry> entries;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-      if (error) break;
-      FolderEntry entry;
-      entry.path = prefix + it->path().filename().string();
-      // Links to files count as files; links to folders are not followed, so there is no loop.
-      // The kinds come from the listing itself where it gives them: a stat per entry here would
-      // read every file's inode on this thread, before any reader starts.
-      std::error_code entry_error;
-      const bool link = it->is_symlink(entry_error);
-      const bool regular = it->is_regular_file(entry_error);
-      // A link that leads nowhere (its target missing, or a loop) counts as a file too: reading
-      // it fails and is reported, where passing it over would hide it.
-      if (regular || (link && entry_error)) {
-        entry.kind = FolderEntry::Kind::File;
-      } else if (!link && it->is_directory(entry_error)) {
-        entry.kind = FolderEntry::Kind::Folder;
-      } else {
-        entry.kind = FolderEntry::Kind::Skipped;
-      }
-      entries.push_back(std::move(entry));
-    }
-    if (error) {
-      reason = error.message();
-      return std::nullopt;
-    }
-    return entries;
-  }
   std::optional<std::string> param(char, const std::string&, const DialogRect&,
                                    bool& supported) override {
     supported = false;
@@ -227,7 +181,7 @@ class NativeBackend final : public MacroBackend {
 
 }  // namespace
 
-std::unique_ptr<MacroBackend> MakeNativeBackend() {
+std::unique_ptr<PluginBackend> MakeNativeBackend() {
   return MakeNativeBackend(
       fileio::system_file_system(),
       [](const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached) {
@@ -235,7 +189,7 @@ std::unique_ptr<MacroBackend> MakeNativeBackend() {
       });
 }
 
-std::unique_ptr<MacroBackend> MakeNativeBackend(fileio::FileSystem& files, ReadAhead read_ahead) {
+std::unique_ptr<PluginBackend> MakeNativeBackend(fileio::FileSystem& files, ReadAhead read_ahead) {
   return std::make_unique<NativeBackend>(files, std::move(read_ahead));
 }
 

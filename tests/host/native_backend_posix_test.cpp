@@ -15,6 +15,7 @@
 
 #include "fileio/memory_file_system.h"
 #include "host/cli.h"
+#include "host/host_system_posix.h"
 #include "host/native_backend_posix.h"
 #include "run_harness.h"
 #include "support/few_descriptors.h"
@@ -60,7 +61,8 @@ RunResult run_native(const std::vector<std::string>& args) {
   const auto parsed = ParseOptions(args);
   EXPECT_TRUE(parsed.options) << parsed.error;
   const auto backend = MakeNativeBackend();
-  return run(*backend, *parsed.options);
+  PosixSystem system;
+  return run(*backend, system, *parsed.options);
 }
 
 // The paths of a TSV listing.
@@ -379,7 +381,8 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
       asked = 0;
       const auto backend = way.ring_fails ? MakeNativeBackend(fileio::system_file_system(), no_ring)
                                           : MakeNativeBackend();
-      const RunResult result = run(*backend, *parsed.options);
+      PosixSystem system;
+      const RunResult result = run(*backend, system, *parsed.options);
       EXPECT_EQ(result.code, one.code) << way.what;
       EXPECT_EQ(result.out, one.out) << way.what << ", " << format;
       EXPECT_EQ(result.err, one.err) << way.what << ", " << format;
@@ -447,9 +450,10 @@ TEST(NativeTunlex, OpensEachFileOnce) {
   files.add("m/a.mp3", mp3_titled("A"));
   files.add("m/b.mp3", mp3_titled("B"));
   const auto backend = MakeNativeBackend(files);
+  PosixSystem system;
   Options options;
   options.files = {"m/a.mp3", "m/none.mp3", "m/b.mp3"};
-  const RunResult result = run(*backend, options);
+  const RunResult result = run(*backend, system, options);
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.out.find("  T  title     B\n"), std::string::npos) << result.out;
   EXPECT_EQ(files.opens(), 3);
@@ -464,8 +468,9 @@ TEST(NativeTunlex, StopsOnLostOutputWhileReadingOnThreads) {
     args.push_back(name);
   }
   FullDevice device(200, false);
+  PosixSystem system;
   const MainResult result =
-      run_main_into(device, args, [&](std::string&) { return MakeNativeBackend(files); });
+      run_main_into(device, args, system, [&](std::string&) { return MakeNativeBackend(files); });
   EXPECT_EQ(result.code, 4);
   EXPECT_EQ(result.err, "tunlex: cannot write output: No space left on device\n");
 }
