@@ -12,6 +12,7 @@
 #include "fileio/ring_reads_posix.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/mpeg/mpeg_header.h"
+#include "mp3info/read_ahead_plan.h"
 #include "mp3info/read_file.h"
 #include "plugin/module_state.h"
 
@@ -152,9 +153,12 @@ class NativeBackend final : public PluginBackend {
     const std::size_t kept = count + fileio::kRingOwnDescriptors + kSpareDescriptors;
     const std::size_t room = fileio::free_descriptors();
     if (room <= kept) return readers;
-    const std::shared_ptr<fileio::FileSystem> ahead =
-        read_ahead_(files, static_cast<unsigned>(std::min<std::size_t>(depth, room - kept)),
-                    decline_when_cached);
+    // What the settings' reading will read of each file, beyond its first pages.
+    const bool full_read = state_.Settings.FullRead;
+    const std::shared_ptr<fileio::FileSystem> ahead = read_ahead_(
+        files, static_cast<unsigned>(std::min<std::size_t>(depth, room - kept)),
+        decline_when_cached,
+        [full_read](std::string_view head) { return mp3info::ReadAheadSpans(head, full_read); });
     if (!ahead) return readers;
     for (std::size_t i = 0; i < count; ++i) {
       readers.push_back(std::make_unique<RingReader>(state_, ahead));
@@ -183,9 +187,9 @@ class NativeBackend final : public PluginBackend {
 
 std::unique_ptr<PluginBackend> MakeNativeBackend() {
   return MakeNativeBackend(
-      fileio::system_file_system(),
-      [](const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached) {
-        return fileio::read_ahead_through_ring(paths, depth, decline_when_cached);
+      fileio::system_file_system(), [](const std::vector<std::string>& paths, unsigned depth,
+                                       bool decline_when_cached, fileio::WarmPlan plan) {
+        return fileio::read_ahead_through_ring(paths, depth, decline_when_cached, std::move(plan));
       });
 }
 

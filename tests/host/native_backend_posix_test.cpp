@@ -14,9 +14,11 @@
 #include <future>
 
 #include "fileio/memory_file_system.h"
+#include "fileio/paged_file.h"
 #include "host/cli.h"
 #include "host/host_system_posix.h"
 #include "host/native_backend_posix.h"
+#include "mp3info/read_ahead_plan.h"
 #include "run_harness.h"
 #include "support/few_descriptors.h"
 #include "support/mp3_builder.h"
@@ -345,7 +347,7 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
                                           root / "song18.mp3", root / "song07.mp3"};
 
   int asked = 0;
-  const auto no_ring = [&](const std::vector<std::string>&, unsigned, bool) {
+  const auto no_ring = [&](const std::vector<std::string>&, unsigned, bool, fileio::WarmPlan) {
     ++asked;
     return std::unique_ptr<fileio::FileSystem>();
   };
@@ -443,6 +445,34 @@ TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
   EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "gone.mp3") +
                             "': No such file or directory\ntunlex: cannot read '" +
                             (root / "sub/gone-too.mp3") + "': No such file or directory\n");
+}
+
+// The ring is told to warm what the settings' reading reads, not only the standard reading.
+TEST(NativeTunlex, PlansTheReadAheadForTheReadingInUse) {
+  fileio::MemoryFileSystem files;
+  files.add("m/a.mp3", mp3_titled("A"));
+  // A version 2.4 tag of 64 KiB with a footer, where the two readings take the audio to start
+  // 10 bytes apart.
+  std::string head = std::string("ID3\x04\0\x10\0\x04\0\0", 10);
+  head.resize(fileio::PagedFile::kRunSize, '\0');
+  for (const bool full_read : {false, true}) {
+    fileio::WarmPlan planned;
+    const auto remember_plan = [&](const std::vector<std::string>&, unsigned, bool,
+                                   fileio::WarmPlan plan) {
+      planned = std::move(plan);
+      return std::unique_ptr<fileio::FileSystem>();
+    };
+    const auto backend = MakeNativeBackend(files, remember_plan);
+    PosixSystem system;
+    Options options;
+    options.reads = Reads::Ring;
+    options.full_read = full_read;
+    options.files = {"m/a.mp3"};
+    EXPECT_EQ(run(*backend, system, options).code, 0);
+    ASSERT_TRUE(planned) << full_read;
+    EXPECT_EQ(planned(head), mp3info::ReadAheadSpans(head, full_read)) << full_read;
+  }
+  EXPECT_NE(mp3info::ReadAheadSpans(head, false), mp3info::ReadAheadSpans(head, true));
 }
 
 TEST(NativeTunlex, OpensEachFileOnce) {
