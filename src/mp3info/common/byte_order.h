@@ -22,4 +22,13 @@ inline std::uint32_t ReadSynchsafe32(std::string_view bytes) {
   return byte(0) << 21 | byte(1) << 14 | byte(2) << 7 | byte(3);
 }
 
+// The four bytes at the start of `bytes` in synchsafe places, but whole: a byte with its top bit
+// set is not masked, so it overlaps the next place up. How the readers take an ID3v2 tag size.
+inline std::uint32_t ReadUnmaskedSynchsafe32(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[i])};
+  };
+  return (byte(0) << 21) + (byte(1) << 14) + (byte(2) << 7) + byte(3);
+}
+
 }  // namespace mp3info

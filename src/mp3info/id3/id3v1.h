@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "fileio/file_system.h"
-#include "mp3info/id3/genre_names.h"
 #include "mp3info/common/facts.h"
+#include "mp3info/id3/genre_names.h"
 
 namespace mp3info {
 

@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/tag_text.h"
 #include "mp3info/id3/genre_names.h"
 #include "mp3info/id3/id3v1.h"
-#include "mp3info/common/tag_text.h"
+#include "mp3info/id3/id3v2_header.h"
 #include "mp3info/id3/tag_window.h"
 #include "text/cp932.h"
 #include "text/shift_jis.h"
@@ -18,38 +19,8 @@
 namespace mp3info {
 namespace {
 
-constexpr std::uint64_t kTagHeaderSize = 10;
-constexpr std::uint64_t kFooterSize = 10;
-constexpr std::uint8_t kUnsynchronisationFlag = 0x80;
-constexpr std::uint8_t kExtendedHeaderFlag = 0x40;  // in version 2.2: compressed, unreadable
-constexpr std::uint8_t kFooterFlag = 0x10;          // version 2.4
 // Tags stacked after the first are passed over up to this many; each costs one 10-byte read.
 constexpr int kMaxStackedTags = 16;
-
-struct TagHeader {
-  int MajorVersion = 0;
-  std::uint8_t Flags = 0;
-  std::uint64_t BodySize = 0;
-
-  std::uint64_t total_size() const {
-    const bool footer = MajorVersion == 4 && (Flags & kFooterFlag) != 0;
-    return kTagHeaderSize + BodySize + (footer ? kFooterSize : 0);
-  }
-};
-
-// The header of a tag at `offset`; nullopt without "ID3" there. Missing size bytes count as
-// zero, and the size bytes count whole, as the stored reading takes them.
-std::optional<TagHeader> read_tag_header(fileio::RandomAccessFile& file, std::uint64_t offset) {
-  std::array<unsigned char, kTagHeaderSize> bytes{};
-  if (file.read_at(offset, bytes.data(), bytes.size()) < 3) return std::nullopt;
-  if (bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3') return std::nullopt;
-  TagHeader header;
-  header.MajorVersion = bytes[3];
-  header.Flags = bytes[5];
-  header.BodySize = (std::uint64_t{bytes[6]} << 21) + (std::uint64_t{bytes[7]} << 14) +
-                    (std::uint64_t{bytes[8]} << 7) + std::uint64_t{bytes[9]};
-  return header;
-}
 
 // Reads the body front to back, undoing the whole-tag unsynchronisation of versions 2.2 and 2.3
 // (a zero byte after 0xFF was put there by the writer) when the tag has it. Positions that
@@ -361,31 +332,23 @@ std::uint64_t read_be(std::string_view bytes) {
 }
 
 // The texts of the frames of the ID3v2 tag at the start of `file`.
-TagTexts read_frames(fileio::RandomAccessFile& file, const TagHeader& header,
+TagTexts read_frames(fileio::RandomAccessFile& file, const Id3v2Header& header,
                      std::size_t window_size) {
   TagTexts texts;
   const int version = header.MajorVersion;
   if (version < 2 || version > 4) return texts;
-  if (version == 2 && (header.Flags & kExtendedHeaderFlag) != 0) return texts;
+  if (version == 2 && header.has_extended_header()) return texts;  // compressed
   const FrameFormat& format = version == 2 ? kV22Frames : version == 3 ? kV23Frames : kV24Frames;
 
-  std::uint64_t data_end = header.BodySize;
-  if (const auto file_size = file.size()) {
-    data_end = std::min(data_end, *file_size > kTagHeaderSize ? *file_size - kTagHeaderSize : 0);
-  }
-  TagBodyWindow body(file, data_end, window_size);
-  const bool tag_unsynchronised = (header.Flags & kUnsynchronisationFlag) != 0;
+  TagBodyWindow body(file, header.stored_body_size(file.size()), window_size);
+  const bool tag_unsynchronised = header.unsynchronised();
   BodyCursor cursor(body, tag_unsynchronised && version < 4);
 
-  if (version >= 3 && (header.Flags & kExtendedHeaderFlag) != 0) {
+  if (version >= 3 && header.has_extended_header()) {
     const std::string size_bytes = cursor.read(4);
     if (size_bytes.size() < 4) return texts;
-    // 2.3 counts the bytes after the size; 2.4 counts the whole, synchsafe.
-    if (version == 3) {
-      cursor.skip(ReadBe32(size_bytes));
-    } else {
-      cursor.skip(std::max<std::uint64_t>(ReadSynchsafe32(size_bytes), 4) - 4);
-    }
+    // Never back into the size just read.
+    cursor.skip(std::max<std::uint64_t>(ExtendedHeaderEnd(version, size_bytes), 4) - 4);
   }
 
   while (!cursor.at_end() && !all_filled(texts)) {
@@ -448,13 +411,13 @@ void fill_empty_from_v1(fileio::RandomAccessFile& file, TagTexts& texts) {
 
 FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size) {
   FullTags tags;
-  if (const auto header = read_tag_header(file, 0)) {
+  if (const auto header = ReadId3v2Header(file, 0)) {
     tags.Texts = read_frames(file, *header, window_size);
-    tags.AudioOffset = header->total_size();
+    tags.AudioOffset = header->end_of_tag();
     for (int stacked = 0; stacked < kMaxStackedTags; ++stacked) {
-      const auto next = read_tag_header(file, tags.AudioOffset);
+      const auto next = ReadId3v2Header(file, tags.AudioOffset);
       if (!next) break;
-      tags.AudioOffset += next->total_size();
+      tags.AudioOffset += next->end_of_tag();
     }
   }
   fill_empty_from_v1(file, tags.Texts);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fileio/file_system.h"
-#include "mp3info/id3/id3v2_standard.h"
 #include "mp3info/common/facts.h"
+#include "mp3info/id3/id3v2_standard.h"
 
 namespace mp3info {
 

@@ -6,15 +6,14 @@
 #include <string_view>
 
 #include "mp3info/common/byte_order.h"
-#include "mp3info/id3/genre_reference.h"
 #include "mp3info/common/tag_text.h"
+#include "mp3info/id3/genre_reference.h"
+#include "mp3info/id3/id3v2_header.h"
 #include "mp3info/id3/tag_window.h"
 
 namespace mp3info {
 namespace {
 
-constexpr std::uint64_t kTagHeaderSize = 10;
-constexpr std::uint8_t kExtendedHeaderFlag = 0x40;
 // Every version is scanned with one frame layout: 4-byte id, 4-byte plain size, 2 flag bytes,
 // then the encoding byte and the text.
 constexpr std::uint64_t kFrameHeaderSize = 10;
@@ -66,40 +65,29 @@ std::string* item_of(std::string_view id, TagTexts& info) {
 
 bool blank_or_control(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
 
-// Where the frames start: after an extended header of ID3v2.3 (its size excludes its own four
-// bytes) or ID3v2.4 (a synchsafe size that includes them).
-std::uint64_t first_frame(TagBodyWindow& body, int major_version, std::uint8_t flags,
-                          std::uint64_t body_size) {
-  if (major_version <= 2 || (flags & kExtendedHeaderFlag) == 0) return 0;
+// Where the frames start: after an extended header of any version above 2. A size cut short by
+// the end of the data sends the scan to the claimed end of the body, past all data.
+std::uint64_t first_frame(TagBodyWindow& body, const Id3v2Header& header) {
+  if (header.MajorVersion <= 2 || !header.has_extended_header()) return 0;
   const auto size_bytes = body.bytes(0, 4);
-  if (size_bytes.size() < 4) return body_size;
-  if (major_version == 3) return 4 + std::uint64_t{ReadBe32(size_bytes)};
-  return ReadSynchsafe32(size_bytes);
+  if (size_bytes.size() < 4) return header.BodySize;
+  return ExtendedHeaderEnd(header.MajorVersion, size_bytes);
 }
 
 }  // namespace
 
 Id3v2Tag ReadId3v2Tag(fileio::RandomAccessFile& file, std::size_t window_size) {
-  // Version, revision, flags and four size bytes follow "ID3"; missing bytes count as zero.
-  std::array<unsigned char, 7> header{};
-  file.read_at(3, header.data(), header.size());
-  const int major_version = header[0];
-  const std::uint8_t flags = header[2];
-  // The size bytes count whole: a byte with its top bit set is not masked to 7 bits, so the
-  // parts overlap and must be added, not or-ed.
-  const std::uint64_t body_size = (std::uint64_t{header[3]} << 21) +
-                                  (std::uint64_t{header[4]} << 14) +
-                                  (std::uint64_t{header[5]} << 7) + std::uint64_t{header[6]};
+  // The caller saw "ID3"; the rest of the header is read, missing bytes counting as zero.
+  std::array<char, kId3v2HeaderSize> header_bytes{'I', 'D', '3'};
+  file.read_at(3, header_bytes.data() + 3, header_bytes.size() - 3);
+  const Id3v2Header header =
+      *ParseId3v2Header(std::string_view(header_bytes.data(), header_bytes.size()));
+  const std::uint64_t body_size = header.BodySize;
   Id3v2Tag tag;
-  tag.AudioOffset = body_size + kTagHeaderSize;
+  tag.AudioOffset = header.end_of_body();  // a footer is not counted
+  TagBodyWindow body(file, header.stored_body_size(file.size()), window_size);
 
-  std::uint64_t data_end = body_size;
-  if (const auto file_size = file.size()) {
-    data_end = std::min(data_end, *file_size > kTagHeaderSize ? *file_size - kTagHeaderSize : 0);
-  }
-  TagBodyWindow body(file, data_end, window_size);
-
-  std::uint64_t p = first_frame(body, major_version, flags, body_size);
+  std::uint64_t p = first_frame(body, header);
   while (p < body.data_end()) {
     const auto frame = body.bytes(p, kEncodingEnd);
     if (frame.size() < kFrameSizeEnd) break;  // no whole size field before the data ends

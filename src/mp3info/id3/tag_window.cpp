@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+#include "mp3info/id3/id3v2_header.h"
+
 namespace mp3info {
-namespace {
-
-constexpr std::uint64_t kTagHeaderSize = 10;
-
-}  // namespace
 
 TagBodyWindow::TagBodyWindow(fileio::RandomAccessFile& file, std::uint64_t data_end,
                              std::size_t window_size)
@@ -25,7 +22,7 @@ std::string_view TagBodyWindow::bytes(std::uint64_t position, std::size_t count)
     window_start_ = position;
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(size_, data_end_ - position));
-    window_length_ = file_.read_at(kTagHeaderSize + position, buffer_.get(), wanted);
+    window_length_ = file_.read_at(kId3v2HeaderSize + position, buffer_.get(), wanted);
     // A read that comes short ends the data there.
     if (window_length_ < wanted) data_end_ = position + window_length_;
     count = std::min(count, window_length_);
