@@ -17,22 +17,18 @@
 #include "fileio/descriptor_file_posix.h"
 #include "fileio/descriptor_limit_posix.h"
 #include "fileio/paged_file.h"
+#include "fileio/warm_plan.h"
 
 namespace fileio {
 namespace {
 
 // What a completion answers (its user data is the file's index times kSteps plus the step):
 // the open, the read of the head run (kOpen + 1) or of the tail run (kOpen + 2), or one of the
-// reads that bring a large tag's pages into memory (kWarm, kWarm + 1).
+// reads that bring the pages the plan names into memory (kWarm on).
 constexpr std::uint64_t kOpen = 0;
 constexpr std::uint64_t kHead = 1;
 constexpr std::uint64_t kWarm = 3;
-constexpr std::uint64_t kSteps = 5;
-
-// The readers' first window over a tag: 16 KiB of its body, after its 10-byte header.
-constexpr std::uint64_t kTagWindowEnd = 10 + 16 * 1024;
-// What one warming read takes at most: that window with the tag's end, when they meet.
-constexpr std::size_t kWarmSize = 20 * 1024;
+constexpr std::uint64_t kSteps = kWarm + kMaxWarmReads;
 
 struct Run {
   std::uint64_t begin = 0;
@@ -62,8 +58,12 @@ struct Slot {
 // their waits for the lock had made it the slowest part.
 class RingFileSystem final : public FileSystem {
  public:
-  RingFileSystem(std::vector<std::string> paths, unsigned depth, bool decline_when_cached)
-      : paths_(std::move(paths)), asked_(paths_.size(), kNotAsked), slots_(depth) {
+  RingFileSystem(std::vector<std::string> paths, unsigned depth, bool decline_when_cached,
+                 WarmPlan plan)
+      : paths_(std::move(paths)),
+        asked_(paths_.size(), kNotAsked),
+        slots_(depth),
+        plan_(std::move(plan)) {
     // Four requests at most a file (its runs' reads, two warming reads), and the wake-up's.
     if (io_uring_queue_init(std::bit_ceil(4 * depth + 1), &ring_, 0) != 0) return;
     wake_ = ::eventfd(0, EFD_CLOEXEC);
@@ -288,42 +288,24 @@ class RingFileSystem final : public FileSystem {
       }
     } else if (step < kWarm) {
       slot.runs[step - kHead].result = result;
-      if (step == kHead && !stopping_) warm_large_tag(slot);
+      if (step == kHead && !stopping_) warm(slot);
     }
     if (slot.pending == 0) completed_.push_back(&slot);
   }
 
-  // A tag larger than the head run is read by the readers in windows, and the audio after it
-  // from its end: those pages are asked of the disk now, with the other files' reads, instead
-  // of one at a time by a reader that waits for them.
-  void warm_large_tag(Slot& slot) {
+  // What the plan says the readers will read beyond the head run is asked of the disk now,
+  // with the other files' reads, instead of a piece at a time by a reader that waits for it.
+  void warm(Slot& slot) {
     const Run& head = slot.runs[0];
-    if (head.begin != 0 || head.result < 10) return;
-    const auto* b = reinterpret_cast<const unsigned char*>(head.bytes.get());
-    if (b[0] != 'I' || b[1] != 'D' || b[2] != '3') return;
-    // The size bytes as the readers first take them: whole, not masked to seven bits.
-    const std::uint64_t tag_end = 10 + (std::uint64_t{b[6]} << 21) + (std::uint64_t{b[7]} << 14) +
-                                  (std::uint64_t{b[8]} << 7) + std::uint64_t{b[9]};
-    const std::uint64_t size = *slot.file->size();
-    const std::uint64_t read = static_cast<std::uint64_t>(head.result);
-    if (tag_end <= read || size <= read) return;
-    struct Span {
-      std::uint64_t begin, end;
-    };
-    Span spans[2] = {
-        {read, std::min({size, tag_end, kTagWindowEnd})},
-        {std::max(read, tag_end > PagedFile::kRunSize ? tag_end - PagedFile::kRunSize : 0),
-         std::min(size, tag_end + PagedFile::kRunSize)}};
-    int count = 2;
-    if (spans[1].begin <= spans[0].end) {
-      spans[0].end = std::max(spans[0].end, spans[1].end);
-      count = 1;
-    }
-    for (int i = 0; i < count; ++i) {
-      const std::uint64_t length =
-          std::min<std::uint64_t>(spans[i].end - spans[i].begin, kWarmSize);
-      if (length == 0) continue;
-      if (!submit_read(slot, kWarm + i, warm_bytes_.get(), length, spans[i].begin)) return;
+    if (!plan_ || head.begin != 0 || head.result <= 0) return;
+    const auto read = static_cast<std::size_t>(head.result);
+    const std::vector<ByteSpan> reads =
+        warm_reads(plan_(std::string_view(head.bytes.get(), read)), read, *slot.file->size());
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      if (!submit_read(slot, kWarm + i, warm_bytes_.get(), reads[i].end - reads[i].begin,
+                       reads[i].begin)) {
+        return;
+      }
     }
   }
 
@@ -373,6 +355,7 @@ class RingFileSystem final : public FileSystem {
   std::vector<std::string> paths_;
   std::vector<char> asked_;  // by a reader, one of the below
   std::vector<Slot> slots_;
+  WarmPlan plan_;  // none: only the runs are read
   io_uring ring_{};
   int wake_ = -1;  // an eventfd: a reader tells the ring's thread that a slot is free
   std::uint64_t wake_count_ = 0;
@@ -396,9 +379,9 @@ class RingFileSystem final : public FileSystem {
 }  // namespace
 
 std::unique_ptr<FileSystem> read_ahead_through_ring(std::vector<std::string> paths, unsigned depth,
-                                                    bool decline_when_cached) {
-  auto files =
-      std::make_unique<RingFileSystem>(std::move(paths), std::max(depth, 1u), decline_when_cached);
+                                                    bool decline_when_cached, WarmPlan plan) {
+  auto files = std::make_unique<RingFileSystem>(std::move(paths), std::max(depth, 1u),
+                                                decline_when_cached, std::move(plan));
   if (!files->ready()) return nullptr;
   return files;
 }

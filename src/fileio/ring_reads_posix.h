@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fileio/file_system.h"
+#include "fileio/warm_plan.h"
 
 namespace fileio {
 
@@ -16,7 +17,8 @@ namespace fileio {
 constexpr unsigned kRingOwnDescriptors = 2;
 
 // A file system whose open_exclusive_read hands over `paths` in their order, each already
-// open with its first and last runs read, keeping up to `depth` files in flight. Any other
+// open with its first and last runs read, and what `plan` names from its first run's bytes
+// read too (through the page cache), keeping up to `depth` files in flight. Any other
 // path, or a path out of turn, is opened as the system's file system opens it; so are
 // whole-file reads and writes, and a file the ring could not open for want of descriptors (at
 // its hand-over, when the reader's last file is closed). nullptr when the ring cannot be set up
@@ -24,6 +26,7 @@ constexpr unsigned kRingOwnDescriptors = 2;
 // files' pages were all in memory: there the ring's one thread is slower than readers on
 // threads.
 std::unique_ptr<FileSystem> read_ahead_through_ring(std::vector<std::string> paths, unsigned depth,
-                                                    bool decline_when_cached);
+                                                    bool decline_when_cached,
+                                                    WarmPlan plan = nullptr);
 
 }  // namespace fileio

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the host asks of a plug-in and of the system: the Windows build loads the real DLL, the
-// native build links the core directly.
+// What the host asks of a plug-in: the Windows build loads the real DLL, the native build links
+// the core directly.
 
 #include <cstdint>
 #include <memory>
@@ -36,29 +36,13 @@ class FileReader {
   virtual std::optional<AudioNumbers> audio() const { return std::nullopt; }
 };
 
-struct FolderEntry {
-  enum class Kind { File, Folder, Skipped /* a link to a folder, a device */ };
-  std::string path;  // the folder's path joined with the name
-  Kind kind = Kind::File;
-  // False for a name the backend's paths cannot spell; `path` is then the nearest spelling.
-  bool usable = true;
-};
-
-// What the host needs of a plug-in: initialise, evaluate, terminate; and of the system, folders.
-class MacroBackend : public FileReader {
+// What the host asks of the plug-in: initialise, read and answer, terminate, its dialogs and
+// its version. The system's part (paths, folders) is a HostSystem.
+class PluginBackend : public FileReader {
  public:
   // `full_read`: full reading on whatever the settings file says.
   virtual void init(const std::string& ini_path, const std::string& section, bool full_read) = 0;
   virtual void term() = 0;
-  // A path as it is printed. This and paths_are_sjis are called from reader threads too.
-  virtual std::string display_path(const std::string& path, bool utf8) = 0;
-  // Whether paths are Shift-JIS bytes (else the system's own, taken as UTF-8).
-  virtual bool paths_are_sjis() const = 0;
-  virtual bool is_folder(const std::string& path) = 0;
-  // The entries of a folder in any order; nullopt, with the system's reason (UTF-8) in
-  // `reason`, when it cannot be listed.
-  virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
-                                                              std::string& reason) = 0;
   // A reader for another thread, sharing the settings `init` loaded; nullptr when the plug-in
   // takes one call at a time. Used between init and term only.
   virtual std::unique_ptr<FileReader> new_reader() = 0;
@@ -90,7 +74,7 @@ class MacroBackend : public FileReader {
 // A plug-in reached through its exec entry alone, which cannot tell a failed open from a file
 // without tags: `can_read` checks the file first, and the first answer after a read asks the
 // plug-in to read (ReadFlag 1).
-class ExecBackend : public MacroBackend {
+class ExecBackend : public PluginBackend {
  public:
   bool read(const std::string& path, std::string& reason) final;
   std::string answer(const std::string& parameter) final;

@@ -8,12 +8,12 @@
 
 namespace host {
 
-int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& out,
+int RunParamDialog(const Options& options, PluginBackend& plugin, std::ostream& out,
                    std::ostream& err, bool out_is_terminal) {
-  backend.init(options.ini_path.value_or(""), options.section, false);
+  plugin.init(options.ini_path.value_or(""), options.section, false);
   bool supported = true;
-  const auto text = backend.param(options.macro_char, options.caption, options.rect, supported);
-  backend.term();
+  const auto text = plugin.param(options.macro_char, options.caption, options.rect, supported);
+  plugin.term();
   if (!supported) {
     err << "tunlex: the parameter dialog needs the Windows build\n";
     return 2;
@@ -30,10 +30,10 @@ int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& 
   return 0;
 }
 
-int RunSetupDialog(const Options& options, MacroBackend& backend, std::ostream& err) {
-  backend.init(options.ini_path.value_or(""), options.section, false);
-  const bool supported = backend.setup(options.rect);
-  backend.term();
+int RunSetupDialog(const Options& options, PluginBackend& plugin, std::ostream& err) {
+  plugin.init(options.ini_path.value_or(""), options.section, false);
+  const bool supported = plugin.setup(options.rect);
+  plugin.term();
   if (!supported) {
     err << "tunlex: the setup dialog needs the Windows build\n";
     return 2;

@@ -10,10 +10,10 @@
 namespace host {
 
 // Prints the macro text the parameter dialog returned. Returns the exit code.
-int RunParamDialog(const Options& options, MacroBackend& backend, std::ostream& out,
+int RunParamDialog(const Options& options, PluginBackend& plugin, std::ostream& out,
                    std::ostream& err, bool out_is_terminal);
 
 // Shows the setup dialog, which saves to the settings file itself. Returns the exit code.
-int RunSetupDialog(const Options& options, MacroBackend& backend, std::ostream& err);
+int RunSetupDialog(const Options& options, PluginBackend& plugin, std::ostream& err);
 
 }  // namespace host

@@ -16,10 +16,10 @@ bool is_mp3_name(std::string_view path) {
 
 }  // namespace
 
-bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend,
+bool AddFolder(const std::string& folder, bool recursive, HostSystem& system,
                const ReportUnreadable& report, std::vector<std::string>& files) {
   std::string reason;
-  auto entries = backend.list_folder(folder, reason);
+  auto entries = system.list_folder(folder, reason);
   if (!entries) {
     report(folder, reason);
     return false;
@@ -38,7 +38,7 @@ bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend,
     } else if (entry.kind == FolderEntry::Kind::File) {
       files.push_back(entry.path);
     } else {
-      all = AddFolder(entry.path, recursive, backend, report, files) && all;
+      all = AddFolder(entry.path, recursive, system, report, files) && all;
     }
   }
   return all;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/backend.h"
+#include "host/host_system.h"
 
 namespace host {
 
@@ -14,9 +14,9 @@ namespace host {
 using ReportUnreadable = std::function<void(const std::string& path, const std::string& reason)>;
 
 // Adds the MP3 files of `folder` in name order, subfolders in place when recursive. False when
-// the folder or one below it cannot be listed, or holds a name the backend cannot use; each is
-// given to `report`.
-bool AddFolder(const std::string& folder, bool recursive, MacroBackend& backend,
+// the folder or one below it cannot be listed, or holds a name the system's paths cannot spell;
+// each is given to `report`.
+bool AddFolder(const std::string& folder, bool recursive, HostSystem& system,
                const ReportUnreadable& report, std::vector<std::string>& files);
 
 }  // namespace host

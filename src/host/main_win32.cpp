@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwchar>
-#include <cwctype>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "fileio/file_system.h"
 #include "host/cli.h"
 #include "host/full_read_settings.h"
+#include "host/host_system_win32.h"
 #include "host/lost_output.h"
 #include "host/terminal_text.h"
 #include "plugin/mac_plugin_abi.h"
@@ -35,19 +35,6 @@ std::wstring folder_of_this_program() {
   std::wstring folder(path, length);
   const auto slash = folder.find_last_of(L"\\/");
   return slash == std::wstring::npos ? L"" : folder.substr(0, slash + 1);
-}
-
-// The system's text for an error code, without its line end and final full stop.
-std::string system_message(DWORD error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = buffer ? std::wstring(buffer, length) : std::wstring();
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (iswspace(text.back()) || text.back() == L'.')) text.pop_back();
-  if (text.empty()) return "error " + std::to_string(error);
-  return text::wide_to_utf8(text);
 }
 
 // The FileVersion text of a module's version resource; empty when it has none.
@@ -77,12 +64,6 @@ std::string file_version_of(const std::wstring& path) {
     return {};
   }
   return text::wide_to_utf8(std::wstring_view(version, wcsnlen(version, length)));
-}
-
-// The attributes of a Shift-JIS path; INVALID_FILE_ATTRIBUTES when it cannot be had.
-DWORD attributes_of(const std::string& path) {
-  const auto wide = text::sjis_to_wide_exact(path);
-  return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
 // The settings with full reading turned on, in the temporary folder. Its Shift-JIS path, or
@@ -175,67 +156,11 @@ class DllBackend final : public host::ExecBackend {
     const HANDLE handle = fileio::open_disk_file_for_reading(*wide, FILE_SHARE_READ);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
-      reason = error == ERROR_SUCCESS ? "not a disk file" : system_message(error);
+      reason = error == ERROR_SUCCESS ? "not a disk file" : host::SystemMessage(error);
       return false;
     }
     CloseHandle(handle);
     return true;
-  }
-  bool paths_are_sjis() const override { return true; }
-  bool is_folder(const std::string& path) override {
-    const DWORD attributes = attributes_of(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  std::optional<std::vector<host::FolderEntry>> list_folder(const std::string& path,
-                                                            std::string& reason) override {
-    const auto folder = text::sjis_to_wide_exact(path);
-    if (!folder) {
-      reason = "the name cannot be written in Shift-JIS";
-      return std::nullopt;
-    }
-    // "C:" is the drive's current folder: nothing goes between it and a name.
-    const bool joined_as_is = path.empty() || path.back() == '/' || path.back() == ':' ||
-                              text::ends_with_single_byte_backslash(path);
-    const std::string prefix = joined_as_is ? path : path + '\\';
-    const std::wstring pattern = *folder + (joined_as_is ? L"*" : L"\\*");
-    WIN32_FIND_DATAW found;
-    const HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      // An empty folder has no entries, not even "." at a drive's root.
-      if (error == ERROR_FILE_NOT_FOUND && is_folder(path)) {
-        return std::vector<host::FolderEntry>{};
-      }
-      reason = system_message(error);
-      return std::nullopt;
-    }
-    std::vector<host::FolderEntry> entries;
-    do {
-      const std::wstring_view name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      host::FolderEntry entry;
-      const auto sjis = text::wide_to_sjis_exact(name);
-      entry.usable = sjis.has_value();
-      entry.path = prefix + (sjis ? *sjis : text::wide_to_sjis_best(name));
-      const DWORD attributes = found.dwFileAttributes;
-      if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        entry.kind = host::FolderEntry::Kind::File;
-      } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        // Links and junctions to folders are not followed, so there is no loop.
-        entry.kind = host::FolderEntry::Kind::Skipped;
-      } else {
-        entry.kind = host::FolderEntry::Kind::Folder;
-      }
-      entries.push_back(std::move(entry));
-    } while (FindNextFileW(find, &found));
-    const DWORD error = GetLastError();
-    FindClose(find);
-    if (error != ERROR_NO_MORE_FILES) {
-      reason = system_message(error);
-      return std::nullopt;
-    }
-    return entries;
   }
   std::optional<std::string> param(char macro_char, const std::string& caption,
                                    const host::DialogRect& rect, bool& supported) override {
@@ -256,9 +181,6 @@ class DllBackend final : public host::ExecBackend {
         static_cast<std::int16_t>(rect.width), static_cast<std::int16_t>(rect.height)};
     table_.Setup(&dialog_rect);
     return true;
-  }
-  std::string display_path(const std::string& path, bool utf8) override {
-    return utf8 ? text::sjis_to_utf8(path) : path;
   }
   std::string version(std::string& origin) override {
     origin = "read from " + text::wide_to_utf8(path_);
@@ -304,14 +226,15 @@ int wmain(int argc, wchar_t** argv) {
                          "' has characters that Shift-JIS cannot hold");
     }
   }
-  const auto open_dll = [&](std::string& error) -> std::unique_ptr<host::MacroBackend> {
+  const auto open_dll = [&](std::string& error) -> std::unique_ptr<host::PluginBackend> {
     auto backend = std::make_unique<DllBackend>();
     if (!backend->load(error)) return nullptr;
     for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
     return backend;
   };
-  const int code =
-      host::TunlexMain(args, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal, true);
+  host::WindowsSystem system;
+  const int code = host::TunlexMain(args, system, open_dll, _isatty(_fileno(stdout)) != 0,
+                                    err_is_terminal, true);
   // A lost write may be reported only when the file is closed; the run has flushed already.
   if (_close(_fileno(stdout)) != 0 && errno != EBADF && code != host::kExitOutputLost) {
     return host::ReportLostOutput(std::cerr, errno);

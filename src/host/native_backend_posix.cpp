@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "fileio/descriptor_limit_posix.h"
 #include "fileio/ring_reads_posix.h"
 #include "mp3info/evaluate.h"
-#include "mp3info/mpeg/mpeg_header.h"
+#include "mp3info/read_ahead_plan.h"
+#include "mp3info/read_file.h"
 #include "plugin/module_state.h"
 
 namespace host {
@@ -108,7 +107,7 @@ class RingReader final : public FileReader {
   NativeReader reader_;
 };
 
-class NativeBackend final : public MacroBackend {
+class NativeBackend final : public PluginBackend {
  public:
   NativeBackend(fileio::FileSystem& files, ReadAhead read_ahead)
       : files_(files), read_ahead_(std::move(read_ahead)) {}
@@ -139,58 +138,17 @@ class NativeBackend final : public MacroBackend {
     const std::size_t kept = count + fileio::kRingOwnDescriptors + kSpareDescriptors;
     const std::size_t room = fileio::free_descriptors();
     if (room <= kept) return readers;
-    const std::shared_ptr<fileio::FileSystem> ahead =
-        read_ahead_(files, static_cast<unsigned>(std::min<std::size_t>(depth, room - kept)),
-                    decline_when_cached);
+    // What the settings' reading will read of each file, beyond its first pages.
+    const mp3info::Reading reading = mp3info::ReadingOf(state_.Settings);
+    const std::shared_ptr<fileio::FileSystem> ahead = read_ahead_(
+        files, static_cast<unsigned>(std::min<std::size_t>(depth, room - kept)),
+        decline_when_cached,
+        [reading](std::string_view head) { return mp3info::ReadAheadSpans(head, reading); });
     if (!ahead) return readers;
     for (std::size_t i = 0; i < count; ++i) {
       readers.push_back(std::make_unique<RingReader>(state_, ahead));
     }
     return readers;
-  }
-  std::string display_path(const std::string& path, bool) override { return path; }
-  bool paths_are_sjis() const override { return false; }
-  bool is_folder(const std::string& path) override {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-  }
-  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
-                                                      std::string& reason) override {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator it(path, error);
-    if (error) {
-      reason = error.message();
-      return std::nullopt;
-    }
-    const std::string prefix = path.ends_with('/') ? path : path + '/';
-    std::vector<FolderEntry> entries;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-      if (error) break;
-      FolderEntry entry;
-      entry.path = prefix + it->path().filename().string();
-      // Links to files count as files; links to folders are not followed, so there is no loop.
-      // The kinds come from the listing itself where it gives them: a stat per entry here would
-      // read every file's inode on this thread, before any reader starts.
-      std::error_code entry_error;
-      const bool link = it->is_symlink(entry_error);
-      const bool regular = it->is_regular_file(entry_error);
-      // A link that leads nowhere (its target missing, or a loop) counts as a file too: reading
-      // it fails and is reported, where passing it over would hide it.
-      if (regular || (link && entry_error)) {
-        entry.kind = FolderEntry::Kind::File;
-      } else if (!link && it->is_directory(entry_error)) {
-        entry.kind = FolderEntry::Kind::Folder;
-      } else {
-        entry.kind = FolderEntry::Kind::Skipped;
-      }
-      entries.push_back(std::move(entry));
-    }
-    if (error) {
-      reason = error.message();
-      return std::nullopt;
-    }
-    return entries;
   }
   std::optional<std::string> param(char, const std::string&, const DialogRect&,
                                    bool& supported) override {
@@ -212,15 +170,15 @@ class NativeBackend final : public MacroBackend {
 
 }  // namespace
 
-std::unique_ptr<MacroBackend> MakeNativeBackend() {
+std::unique_ptr<PluginBackend> MakeNativeBackend() {
   return MakeNativeBackend(
-      fileio::system_file_system(),
-      [](const std::vector<std::string>& paths, unsigned depth, bool decline_when_cached) {
-        return fileio::read_ahead_through_ring(paths, depth, decline_when_cached);
+      fileio::system_file_system(), [](const std::vector<std::string>& paths, unsigned depth,
+                                       bool decline_when_cached, fileio::WarmPlan plan) {
+        return fileio::read_ahead_through_ring(paths, depth, decline_when_cached, std::move(plan));
       });
 }
 
-std::unique_ptr<MacroBackend> MakeNativeBackend(fileio::FileSystem& files, ReadAhead read_ahead) {
+std::unique_ptr<PluginBackend> MakeNativeBackend(fileio::FileSystem& files, ReadAhead read_ahead) {
   return std::make_unique<NativeBackend>(files, std::move(read_ahead));
 }
 

@@ -34,12 +34,10 @@ std::string listed_answer(const Printer& printer, std::string_view sjis) {
                           : converted(printer, sjis);
 }
 
-bool paths_sjis(const Printer& printer) {
-  return printer.backend.paths_are_sjis() && !printer.utf8;
-}
+bool paths_sjis(const Printer& printer) { return printer.paths.paths_are_sjis() && !printer.utf8; }
 
 std::string shown_path(const Printer& printer, const std::string& path) {
-  const std::string shown = printer.backend.display_path(path, printer.utf8);
+  const std::string shown = printer.paths.display_path(path, printer.utf8);
   return printer.terminal ? ForTerminal(shown, paths_sjis(printer)) : shown;
 }
 
@@ -62,7 +60,7 @@ std::string listing(const Printer& printer, const std::string& path,
 std::string tsv_line(const Printer& printer, const std::string& path,
                      const std::vector<std::string>& answers) {
   std::string out;
-  AppendTsvField(out, printer.backend.display_path(path, printer.utf8), paths_sjis(printer),
+  AppendTsvField(out, printer.paths.display_path(path, printer.utf8), paths_sjis(printer),
                  printer.terminal);
   for (const std::string& answer : answers) {
     out += '\t';
@@ -73,7 +71,7 @@ std::string tsv_line(const Printer& printer, const std::string& path,
 
 std::string json_path(const Printer& printer, const std::string& path) {
   std::string out = "{\"path\":\"";
-  if (printer.backend.paths_are_sjis()) {
+  if (printer.paths.paths_are_sjis()) {
     AppendJsonSjis(out, path);
   } else {
     AppendJsonUtf8(out, path);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/backend.h"
+#include "host/host_system.h"
 #include "host/options.h"
 
 namespace host {
@@ -19,11 +20,11 @@ struct PrintedFile {
   bool no_audio = false;  // no MPEG audio header found, as far as can be seen
 };
 
-// Used by reader threads too: printing only reads these, and the backend's display_path and
-// paths_are_sjis may be called from any thread.
+// Used by reader threads too: printing only reads these, and `paths` may be asked from any
+// thread.
 struct Printer {
   const Options& options;
-  MacroBackend& backend;
+  const PathDisplay& paths;
   bool utf8;
   bool terminal;  // standard output is one
 

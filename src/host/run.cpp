@@ -36,7 +36,7 @@ std::string settings_warning(SettingsProblem problem, const std::string& section
 
 // What the plug-in would take in silence: settings it cannot use, a parameter it answers with
 // nothing.
-void warn_before_reading(const Options& options, MacroBackend& shown, bool utf8,
+void warn_before_reading(const Options& options, const PathDisplay& shown, bool utf8,
                          std::ostream& err) {
   if (options.ini_path && !options.ini_path->empty()) {
     // The section's bytes are shown as a path's are, in UTF-8 as every warning's text is.
@@ -52,16 +52,17 @@ void warn_before_reading(const Options& options, MacroBackend& shown, bool utf8,
   }
 }
 
-int run_files(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
-              bool out_is_terminal, bool err_is_terminal) {
+int run_files(const Options& options, PluginBackend& plugin, HostSystem& system, std::ostream& out,
+              std::ostream& err, bool out_is_terminal, bool err_is_terminal) {
   const bool utf8 = options.encoding == Encoding::Utf8;
-  TerminalSafePaths terminal_safe_paths(backend);
-  MacroBackend& walked = err_is_terminal ? terminal_safe_paths : backend;
-  if (!options.quiet) warn_before_reading(options, walked, utf8, err);
+  const PathDisplay& plain_paths = system;
+  const TerminalSafePaths terminal_safe_paths(plain_paths);
+  const PathDisplay& in_messages = err_is_terminal ? terminal_safe_paths : plain_paths;
+  if (!options.quiet) warn_before_reading(options, in_messages, utf8, err);
 
-  const Printer printer{options, backend, utf8, out_is_terminal};
+  const Printer printer{options, system, utf8, out_is_terminal};
   const auto report_unreadable = [&](const std::string& path, const std::string& reason) {
-    err << CannotReadMessage(walked, path, reason, utf8);
+    err << CannotReadMessage(in_messages, path, reason, utf8);
     WriteOut(out, printer.error_record(path, reason));
   };
 
@@ -69,24 +70,24 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   bool all_read = true;
   std::vector<std::string> files;
   for (const std::string& path : options.files) {
-    if (backend.is_folder(path)) {
-      all_read = AddFolder(path, options.recursive, walked, report_unreadable, files) && all_read;
+    if (system.is_folder(path)) {
+      all_read = AddFolder(path, options.recursive, system, report_unreadable, files) && all_read;
     } else {
       files.push_back(path);
     }
   }
 
-  backend.init(options.ini_path.value_or(""), options.section, options.full_read);
+  plugin.init(options.ini_path.value_or(""), options.section, options.full_read);
   Progress progress(err, err_is_terminal, files.size());
   const auto write = [&](std::size_t index, const PrintedFile& printed) {
     if (!printed.read || (printed.no_audio && !options.quiet) || out_is_terminal) {
       progress.clear();
     }
     if (!printed.read) {
-      err << CannotReadMessage(walked, files[index], printed.error, utf8);
+      err << CannotReadMessage(in_messages, files[index], printed.error, utf8);
       all_read = false;
     } else if (printed.no_audio && !options.quiet) {
-      err << PathWarning(walked, files[index], "no MPEG audio found", utf8);
+      err << PathWarning(in_messages, files[index], "no MPEG audio found", utf8);
     }
     if (!printed.output.empty()) {
       WriteOut(out, printed.output);
@@ -112,14 +113,14 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
     const auto depth = std::min(
         {static_cast<std::size_t>(options.jobs.value_or(kDefaultDepth)), files.size(), kMaxDepth});
     // Unless asked for, the ring gives way to threads on a warm cache, where they are faster.
-    readers = backend.new_ring_readers(files, static_cast<unsigned>(depth),
-                                       std::min(kRingThreads, files.size()), !options.reads);
+    readers = plugin.new_ring_readers(files, static_cast<unsigned>(depth),
+                                      std::min(kRingThreads, files.size()), !options.reads);
   }
   const auto threads = std::min({static_cast<std::size_t>(options.jobs.value_or(kDefaultThreads)),
                                  files.size(), kMaxThreads});
   const bool through_ring = !readers.empty();
   for (std::size_t i = 0; !through_ring && threads > 1 && i < threads; ++i) {
-    auto reader = backend.new_reader();
+    auto reader = plugin.new_reader();
     if (!reader) {
       readers.clear();
       break;
@@ -130,7 +131,7 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   try {
     if (options.header) WriteOut(out, printer.tsv_header());
     if (readers.empty()) {
-      for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(backend, files[i]));
+      for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(plugin, files[i]));
     } else if (readers.size() == 1) {
       for (std::size_t i = 0; i < files.size(); ++i) write(i, printer.print(*readers[0], files[i]));
     } else {
@@ -142,14 +143,14 @@ int run_files(const Options& options, MacroBackend& backend, std::ostream& out, 
   }
   readers.clear();
   progress.clear();
-  backend.term();
+  plugin.term();
   if (lost) std::rethrow_exception(lost);
   return all_read ? 0 : 1;
 }
 
-int print_version(MacroBackend& backend, std::ostream& out, std::ostream& err) {
+int print_version(PluginBackend& plugin, std::ostream& out, std::ostream& err) {
   std::string origin;
-  const std::string version = backend.version(origin);
+  const std::string version = plugin.version(origin);
   if (version.empty()) {
     err << "tunlex: the plug-in's version cannot be read (" << origin << ")\n";
     return 3;
@@ -166,21 +167,22 @@ int ReportBadCommandLine(std::ostream& err, const std::string& error) {
   return 2;
 }
 
-int RunTunlex(const Options& options, MacroBackend& backend, std::ostream& out, std::ostream& err,
-              bool out_is_terminal, bool err_is_terminal) {
+int RunTunlex(const Options& options, PluginBackend& plugin, HostSystem& system, std::ostream& out,
+              std::ostream& err, bool out_is_terminal, bool err_is_terminal) {
   try {
     if (options.param_dialog) {
-      return RunParamDialog(options, backend, out, err, out_is_terminal);
+      return RunParamDialog(options, plugin, out, err, out_is_terminal);
     }
-    if (options.setup_dialog) return RunSetupDialog(options, backend, err);
-    return run_files(options, backend, out, err, out_is_terminal, err_is_terminal);
+    if (options.setup_dialog) return RunSetupDialog(options, plugin, err);
+    return run_files(options, plugin, system, out, err, out_is_terminal, err_is_terminal);
   } catch (const LostOutput& lost) {
     return ReportLostOutput(err, lost.error_number());
   }
 }
 
-int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_backend,
-               bool out_is_terminal, bool err_is_terminal, bool args_are_sjis) {
+int TunlexMain(const std::vector<std::string>& args, HostSystem& system,
+               const PluginOpener& open_plugin, bool out_is_terminal, bool err_is_terminal,
+               bool args_are_sjis) {
   try {
     const auto parsed = ParseOptions(args);
     if (!parsed.options) {
@@ -194,13 +196,13 @@ int TunlexMain(const std::vector<std::string>& args, const BackendOpener& open_b
       return 0;
     }
     std::string error;
-    const auto backend = open_backend(error);
-    if (!backend) {
+    const auto plugin = open_plugin(error);
+    if (!plugin) {
       std::cerr << "tunlex: " << error << "\n";
       return 3;
     }
-    if (parsed.options->version) return print_version(*backend, std::cout, std::cerr);
-    return RunTunlex(*parsed.options, *backend, std::cout, std::cerr, out_is_terminal,
+    if (parsed.options->version) return print_version(*plugin, std::cout, std::cerr);
+    return RunTunlex(*parsed.options, *plugin, system, std::cout, std::cerr, out_is_terminal,
                      err_is_terminal);
   } catch (const LostOutput& lost) {
     return ReportLostOutput(std::cerr, lost.error_number());

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +102,26 @@ TEST_F(RingReadsTest, ReadersOnThreadsEachTakeTheirFile) {
       }
     });
   }
+}
+
+// With every file in flight from the start, each one's plan is asked of its first run's bytes;
+// what it names, however wide, leaves the file as the plain open gives it.
+TEST_F(RingReadsTest, AsksThePlanOfEachFilesFirstRun) {
+  std::mutex mutex;
+  std::multiset<std::string> heads;
+  const auto plan = [&](std::string_view head) {
+    const std::lock_guard lock(mutex);
+    heads.emplace(head);
+    return std::vector<ByteSpan>{{0, 1 << 20}, {100, 200}, {~0ull - 5, ~0ull}};
+  };
+  {
+    const auto ahead = read_ahead_through_ring(paths, 64, false, plan);
+    if (!ahead) GTEST_SKIP() << "io_uring cannot be set up here";
+    for (const std::string& path : paths) expect_same(ahead->open_exclusive_read(path).get(), path);
+  }
+  const std::string run = numbered_bytes(4096);
+  const std::multiset<std::string> expected = {numbered_bytes(1), run, run, run, run, run, run};
+  EXPECT_TRUE(heads == expected) << heads.size();
 }
 
 // Files just written are in memory: asked to, the ring gives way to readers on threads.

@@ -14,8 +14,11 @@
 #include <future>
 
 #include "fileio/memory_file_system.h"
+#include "fileio/paged_file.h"
 #include "host/cli.h"
+#include "host/host_system_posix.h"
 #include "host/native_backend_posix.h"
+#include "mp3info/read_ahead_plan.h"
 #include "run_harness.h"
 #include "support/few_descriptors.h"
 #include "support/mp3_builder.h"
@@ -60,7 +63,8 @@ RunResult run_native(const std::vector<std::string>& args) {
   const auto parsed = ParseOptions(args);
   EXPECT_TRUE(parsed.options) << parsed.error;
   const auto backend = MakeNativeBackend();
-  return run(*backend, *parsed.options);
+  PosixSystem system;
+  return run(*backend, system, *parsed.options);
 }
 
 // The paths of a TSV listing.
@@ -352,7 +356,7 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
                                           root / "song18.mp3", root / "song07.mp3"};
 
   int asked = 0;
-  const auto no_ring = [&](const std::vector<std::string>&, unsigned, bool) {
+  const auto no_ring = [&](const std::vector<std::string>&, unsigned, bool, fileio::WarmPlan) {
     ++asked;
     return std::unique_ptr<fileio::FileSystem>();
   };
@@ -388,7 +392,8 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
       asked = 0;
       const auto backend = way.ring_fails ? MakeNativeBackend(fileio::system_file_system(), no_ring)
                                           : MakeNativeBackend();
-      const RunResult result = run(*backend, *parsed.options);
+      PosixSystem system;
+      const RunResult result = run(*backend, system, *parsed.options);
       EXPECT_EQ(result.code, one.code) << way.what;
       EXPECT_EQ(result.out, one.out) << way.what << ", " << format;
       EXPECT_EQ(result.err, one.err) << way.what << ", " << format;
@@ -451,14 +456,46 @@ TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
                             (root / "sub/gone-too.mp3") + "': No such file or directory\n");
 }
 
+// The ring is told to warm what the settings' reading reads, not only the standard reading.
+TEST(NativeTunlex, PlansTheReadAheadForTheReadingInUse) {
+  fileio::MemoryFileSystem files;
+  files.add("m/a.mp3", mp3_titled("A"));
+  // A version 2.4 tag of 64 KiB with a footer, where the two readings take the audio to start
+  // 10 bytes apart.
+  std::string head = std::string("ID3\x04\0\x10\0\x04\0\0", 10);
+  head.resize(fileio::PagedFile::kRunSize, '\0');
+  for (const bool full_read : {false, true}) {
+    fileio::WarmPlan planned;
+    const auto remember_plan = [&](const std::vector<std::string>&, unsigned, bool,
+                                   fileio::WarmPlan plan) {
+      planned = std::move(plan);
+      return std::unique_ptr<fileio::FileSystem>();
+    };
+    const auto backend = MakeNativeBackend(files, remember_plan);
+    PosixSystem system;
+    Options options;
+    options.reads = Reads::Ring;
+    options.full_read = full_read;
+    options.files = {"m/a.mp3"};
+    EXPECT_EQ(run(*backend, system, options).code, 0);
+    ASSERT_TRUE(planned) << full_read;
+    EXPECT_EQ(planned(head), mp3info::ReadAheadSpans(head, full_read ? mp3info::Reading::Full
+                                                                     : mp3info::Reading::Standard))
+        << full_read;
+  }
+  EXPECT_NE(mp3info::ReadAheadSpans(head, mp3info::Reading::Standard),
+            mp3info::ReadAheadSpans(head, mp3info::Reading::Full));
+}
+
 TEST(NativeTunlex, OpensEachFileOnce) {
   fileio::MemoryFileSystem files;
   files.add("m/a.mp3", mp3_titled("A"));
   files.add("m/b.mp3", mp3_titled("B"));
   const auto backend = MakeNativeBackend(files);
+  PosixSystem system;
   Options options;
   options.files = {"m/a.mp3", "m/none.mp3", "m/b.mp3"};
-  const RunResult result = run(*backend, options);
+  const RunResult result = run(*backend, system, options);
   EXPECT_EQ(result.code, 1);
   EXPECT_NE(result.out.find("  T  title     B\n"), std::string::npos) << result.out;
   EXPECT_EQ(files.opens(), 3);
@@ -473,8 +510,9 @@ TEST(NativeTunlex, StopsOnLostOutputWhileReadingOnThreads) {
     args.push_back(name);
   }
   FullDevice device(200, false);
+  PosixSystem system;
   const MainResult result =
-      run_main_into(device, args, [&](std::string&) { return MakeNativeBackend(files); });
+      run_main_into(device, args, system, [&](std::string&) { return MakeNativeBackend(files); });
   EXPECT_EQ(result.code, 4);
   EXPECT_EQ(result.err, "tunlex: cannot write output: No space left on device\n");
 }

@@ -176,12 +176,13 @@ TEST(TunlexMain, SaysWhatIsWrongWithACommandLineInOneLine) {
   };
   for (const Case& c : cases) {
     bool opened = false;
-    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+    FakeSystem system;
+    const auto open = [&](std::string&) -> std::unique_ptr<PluginBackend> {
       opened = true;
       return nullptr;
     };
     std::ostringstream out;
-    const MainResult result = run_main_into(*out.rdbuf(), c.args, open);
+    const MainResult result = run_main_into(*out.rdbuf(), c.args, system, open);
     EXPECT_EQ(result.code, 2) << c.error;
     EXPECT_EQ(result.err, std::string("tunlex: ") + c.error + "\ntry 'tunlex --help'\n");
     EXPECT_EQ(out.str(), "");
@@ -210,10 +211,11 @@ TEST(TunlexMain, EscapesTheBadCommandLineForATerminal) {
       {{"--\x1B[2J", "x.mp3"}, false, false, "unknown option '--\x1B[2J'"},
   };
   for (const Case& c : cases) {
-    const auto open = [](std::string&) -> std::unique_ptr<MacroBackend> { return nullptr; };
+    FakeSystem system;
+    const auto open = [](std::string&) -> std::unique_ptr<PluginBackend> { return nullptr; };
     std::ostringstream err;
     std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
-    const int code = TunlexMain(c.args, open, false, c.err_is_terminal, c.sjis);
+    const int code = TunlexMain(c.args, system, open, false, c.err_is_terminal, c.sjis);
     std::cerr.rdbuf(cerr);
     EXPECT_EQ(code, 2) << c.error;
     EXPECT_EQ(err.str(), std::string("tunlex: ") + c.error + "\ntry 'tunlex --help'\n");
@@ -231,11 +233,13 @@ TEST(TunlexMain, PrintsTheHelpAndTheVersionOnStandardOutput) {
       {{"--version", "x.mp3"}, "tunlex 9.8.7.6\na fake\n"},
   };
   for (const Case& c : cases) {
-    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+    FakeSystem system;
+    const auto open = [&](std::string&) -> std::unique_ptr<PluginBackend> {
       return std::make_unique<FakeBackend>();
     };
     std::ostringstream out;
-    EXPECT_EQ(run_main_into(*out.rdbuf(), c.args, open).code, c.out.empty() ? 2 : 0) << c.args[0];
+    EXPECT_EQ(run_main_into(*out.rdbuf(), c.args, system, open).code, c.out.empty() ? 2 : 0)
+        << c.args[0];
     EXPECT_EQ(out.str(), c.out) << c.args[0];
   }
 }
@@ -277,13 +281,14 @@ TEST(ParseOptions, RefusesBadJobCountsAndFormats) {
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseOptions(args).options) << args[1];
     bool opened = false;
-    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+    FakeSystem system;
+    const auto open = [&](std::string&) -> std::unique_ptr<PluginBackend> {
       opened = true;
       return nullptr;
     };
     std::ostringstream err;
     std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
-    const int code = TunlexMain(args, open, false, false, false);
+    const int code = TunlexMain(args, system, open, false, false, false);
     std::cerr.rdbuf(cerr);
     EXPECT_EQ(code, 2) << args[1];
     EXPECT_TRUE(err.str().starts_with("tunlex: ")) << err.str();

@@ -10,18 +10,20 @@ namespace {
 
 TEST(RunTunlex, PrintsOneAnswerPerFileForAParameter) {
   FakeBackend backend;
+  FakeSystem system;
   Options options;
   options.parameter = "";
   options.encoding = Encoding::Utf8;
   options.files = {"a.mp3", "b.mp3"};
   std::ostringstream out, err;
-  EXPECT_EQ(RunTunlex(options, backend, out, err, false), 0);
+  EXPECT_EQ(RunTunlex(options, backend, system, out, err, false), 0);
   EXPECT_EQ(out.str(), "\xE3\x83\x86\n\xE3\x83\x86\n");  // テ in UTF-8
 }
 
 TEST(RunTunlex, TsvGivesOneLineOfAllItemsPerFile) {
   FakeBackend backend;
-  const RunResult result = run(backend, tsv_options({"d/a.mp3"}));
+  FakeSystem system;
+  const RunResult result = run(backend, system, tsv_options({"d/a.mp3"}));
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.out,
             "d/a.mp3\t<P>\t<T>\t<A>\t<N>\t<Y>\t<G>\t<S>\t<B>\t<F>\t<V>\t<C>\t\xE3\x83\x86\n");
@@ -40,22 +42,24 @@ TEST(RunTunlex, TsvHeaderNamesTheColumnsFirst) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
+    FakeSystem system;
     Options options = tsv_options({"a.mp3"}, c.parameter);
     options.header = true;
-    EXPECT_EQ(run(backend, options).out, c.out);
+    EXPECT_EQ(run(backend, system, options).out, c.out);
     // Once, even when no file could be read.
     options.files = {"missing.mp3", "missing2.mp3"};
-    EXPECT_EQ(run(backend, options).out, c.out.substr(0, c.out.find('\n') + 1));
+    EXPECT_EQ(run(backend, system, options).out, c.out.substr(0, c.out.find('\n') + 1));
   }
 }
 
 TEST(RunTunlex, JsonGivesAnErrorRecordForAFileThatCannotBeRead) {
   FakeBackend backend;
+  FakeSystem system;
   Options options;
   options.format = Format::Json;
   options.parameter = "T";
   options.files = {"a.mp3", "missing\\\"x.mp3"};
-  const RunResult result = run(backend, options);
+  const RunResult result = run(backend, system, options);
   EXPECT_EQ(result.code, 1);
   EXPECT_EQ(result.out,
             "{\"path\":\"a.mp3\",\"answer\":\"<T>\"}\n"
@@ -65,13 +69,15 @@ TEST(RunTunlex, JsonGivesAnErrorRecordForAFileThatCannotBeRead) {
 
 TEST(RunTunlex, WritesUtf8ToAPipeUnlessAskedForThePluginsBytes) {
   FakeBackend backend;
+  FakeSystem system;
   backend.answers["T"] = "\x95\x5C";  // 表
   Options options = tsv_options({"a.mp3"}, "T");
   for (const bool terminal : {false, true}) {
-    EXPECT_EQ(run(backend, options, false, terminal).out, "a.mp3\t\xE8\xA1\xA8\n") << terminal;
+    EXPECT_EQ(run(backend, system, options, false, terminal).out, "a.mp3\t\xE8\xA1\xA8\n")
+        << terminal;
   }
   options.encoding = Encoding::ShiftJis;
-  EXPECT_EQ(run(backend, options).out, "a.mp3\t\x95\x5C\n");
+  EXPECT_EQ(run(backend, system, options).out, "a.mp3\t\x95\x5C\n");
 }
 
 TEST(RunTunlex, TsvEscapesWhatWouldBreakTheLine) {
@@ -88,34 +94,38 @@ TEST(RunTunlex, TsvEscapesWhatWouldBreakTheLine) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
+    FakeSystem system;
     backend.answers["T"] = c.answer;
     Options options = tsv_options({"a.mp3"}, "T");
     options.encoding = c.encoding;
-    EXPECT_EQ(run(backend, options).out, "a.mp3\t" + c.field + "\n") << c.what;
+    EXPECT_EQ(run(backend, system, options).out, "a.mp3\t" + c.field + "\n") << c.what;
   }
 }
 
 TEST(RunTunlex, TsvEscapesAShiftJisPathByCharacters) {
   FakeBackend backend;
-  backend.sjis_paths = true;
+  FakeSystem system;
+  system.sjis_paths = true;
   Options options = tsv_options({"d\\\x95\x5C.mp3"}, "T");
   options.encoding = Encoding::ShiftJis;
-  EXPECT_EQ(run(backend, options).out, "d\\\\\x95\x5C.mp3\t<T>\n");
+  EXPECT_EQ(run(backend, system, options).out, "d\\\\\x95\x5C.mp3\t<T>\n");
 }
 
 TEST(RunTunlex, JsonGivesOneObjectPerFileInUtf8WhateverTheEncoding) {
   FakeBackend backend;
+  FakeSystem system;
   Options options;
   options.format = Format::Json;
   options.encoding = Encoding::ShiftJis;
   options.files = {"d/a.mp3"};
-  EXPECT_EQ(run(backend, options).out,
+  EXPECT_EQ(run(backend, system, options).out,
             "{\"path\":\"d/a.mp3\",\"artist\":\"<P>\",\"title\":\"<T>\",\"album\":\"<A>\","
             "\"track\":\"<N>\",\"year\":\"<Y>\",\"genre\":\"<G>\",\"time\":\"<S>\","
             "\"bitrate\":\"<B>\",\"sampling\":\"<F>\",\"mode\":\"<V>\",\"channels\":\"<C>\","
             "\"default\":\"\xE3\x83\x86\"}\n");
   options.parameter = "";
-  EXPECT_EQ(run(backend, options).out, "{\"path\":\"d/a.mp3\",\"answer\":\"\xE3\x83\x86\"}\n");
+  EXPECT_EQ(run(backend, system, options).out,
+            "{\"path\":\"d/a.mp3\",\"answer\":\"\xE3\x83\x86\"}\n");
 }
 
 TEST(RunTunlex, JsonWritesEachByteThatIsNoShiftJisAsALoneSurrogate) {
@@ -135,12 +145,14 @@ TEST(RunTunlex, JsonWritesEachByteThatIsNoShiftJisAsALoneSurrogate) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
+    FakeSystem system;
     backend.answers["T"] = c.answer;
     Options options;
     options.format = Format::Json;
     options.parameter = "T";
     options.files = {"a.mp3"};
-    EXPECT_EQ(run(backend, options).out, "{\"path\":\"a.mp3\",\"answer\":\"" + c.json + "\"}\n")
+    EXPECT_EQ(run(backend, system, options).out,
+              "{\"path\":\"a.mp3\",\"answer\":\"" + c.json + "\"}\n")
         << c.what;
   }
 }
@@ -157,12 +169,14 @@ TEST(RunTunlex, JsonPathsFollowTheBackendsEncoding) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
-    backend.sjis_paths = c.sjis;
+    FakeSystem system;
+    system.sjis_paths = c.sjis;
     Options options;
     options.format = Format::Json;
     options.parameter = "T";
     options.files = {c.path};
-    EXPECT_EQ(run(backend, options).out, "{\"path\":\"" + c.json + "\",\"answer\":\"<T>\"}\n")
+    EXPECT_EQ(run(backend, system, options).out,
+              "{\"path\":\"" + c.json + "\",\"answer\":\"<T>\"}\n")
         << c.json;
   }
 }
@@ -206,23 +220,27 @@ TEST(RunTunlex, ShowsControlCharactersEscapedOnlyOnATerminal) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
+    FakeSystem system;
     backend.answers["T"] = c.answer;
     Options options;
     options.format = c.format;
     options.encoding = c.encoding;
     options.parameter = "T";
     options.files = {c.path};
-    EXPECT_EQ(run(backend, options, false, c.terminal).out, c.out) << c.what;
+    EXPECT_EQ(run(backend, system, options, false, c.terminal).out, c.out) << c.what;
   }
 }
 
 TEST(RunTunlex, ShowsTheListingsPathEscapedOnATerminal) {
   FakeBackend backend;
+  FakeSystem system;
   Options options;
   options.encoding = Encoding::Utf8;
   options.files = {"\x1b[2J.mp3"};
-  EXPECT_TRUE(run(backend, options, false, true).out.starts_with("\\x1b[2J.mp3\n  P  artist"));
-  EXPECT_TRUE(run(backend, options, false, false).out.starts_with("\x1b[2J.mp3\n  P  artist"));
+  EXPECT_TRUE(
+      run(backend, system, options, false, true).out.starts_with("\\x1b[2J.mp3\n  P  artist"));
+  EXPECT_TRUE(
+      run(backend, system, options, false, false).out.starts_with("\x1b[2J.mp3\n  P  artist"));
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ TEST(RunTunlex, ShowsProgressOnlyOnATerminalAndForMoreThanOneFile) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
+    FakeSystem system;
     Options options = tsv_options(c.files, "T");
-    const RunResult result = run(backend, options, c.terminal);
+    const RunResult result = run(backend, system, options, c.terminal);
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
     if (c.err.empty()) {
       EXPECT_EQ(result.err, "");

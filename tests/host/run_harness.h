@@ -1,7 +1,7 @@
 #pragma once
 
-// A fake plug-in that records what it is asked, a full device for standard output, and runners
-// that catch what a run prints.
+// A fake plug-in that records what it is asked, a fake system's paths and folders, a full device
+// for standard output, and runners that catch what a run prints.
 
 #include <cerrno>
 #include <iostream>
@@ -44,14 +44,6 @@ class FakeBackend final : public ExecBackend {
     reason = "No such file or directory";
     return !path.starts_with("missing");
   }
-  std::string display_path(const std::string& path, bool) override { return path; }
-  bool paths_are_sjis() const override { return sjis_paths; }
-  bool is_folder(const std::string& path) override { return folders.contains(path); }
-  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
-                                                      std::string& reason) override {
-    reason = "Permission denied";
-    return folders.at(path);
-  }
   std::optional<std::string> param(char macro_char, const std::string& caption,
                                    const DialogRect& rect, bool& supported) override {
     log += std::string("param ") + macro_char + " " + caption + " " + std::to_string(rect.left) +
@@ -72,9 +64,22 @@ class FakeBackend final : public ExecBackend {
   bool dialogs_supported = true;
   std::optional<std::string> param_answer;
   std::map<std::string, std::string> answers;
+  std::string* log_after = nullptr;  // gets the log when the backend is gone
+};
+
+// Paths shown as they are; the folders that `folders` holds.
+class FakeSystem final : public HostSystem {
+ public:
+  std::string display_path(const std::string& path, bool) const override { return path; }
+  bool paths_are_sjis() const override { return sjis_paths; }
+  bool is_folder(const std::string& path) override { return folders.contains(path); }
+  std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
+                                                      std::string& reason) override {
+    reason = "Permission denied";
+    return folders.at(path);
+  }
   bool sjis_paths = false;
   std::map<std::string, std::optional<std::vector<FolderEntry>>> folders;  // nullopt: unlistable
-  std::string* log_after = nullptr;  // gets the log when the backend is gone
 };
 
 struct RunResult {
@@ -83,11 +88,11 @@ struct RunResult {
   std::string err;
 };
 
-inline RunResult run(MacroBackend& backend, const Options& options, bool err_is_terminal = false,
-                     bool out_is_terminal = false) {
+inline RunResult run(PluginBackend& plugin, HostSystem& system, const Options& options,
+                     bool err_is_terminal = false, bool out_is_terminal = false) {
   std::ostringstream out, err;
   RunResult result;
-  result.code = RunTunlex(options, backend, out, err, out_is_terminal, err_is_terminal);
+  result.code = RunTunlex(options, plugin, system, out, err, out_is_terminal, err_is_terminal);
   result.out = out.str();
   result.err = err.str();
   return result;
@@ -136,12 +141,12 @@ struct MainResult {
 };
 
 inline MainResult run_main_into(std::streambuf& out, const std::vector<std::string>& args,
-                                const BackendOpener& open) {
+                                HostSystem& system, const PluginOpener& open) {
   std::ostringstream err;
   std::streambuf* const cout = std::cout.rdbuf(&out);
   std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
   MainResult result;
-  result.code = TunlexMain(args, open, false, false, false);
+  result.code = TunlexMain(args, system, open, false, false, false);
   std::cout.rdbuf(cout);  // also clears the stream's failure
   std::cerr.rdbuf(cerr);
   result.err = err.str();

@@ -10,10 +10,11 @@ namespace {
 
 TEST(RunTunlex, ReadsEachFileOnceThenAnswersFromTheRecord) {
   FakeBackend backend;
+  FakeSystem system;
   Options options;
   options.files = {"d/a.mp3"};
   std::ostringstream out, err;
-  EXPECT_EQ(RunTunlex(options, backend, out, err, false), 0);
+  EXPECT_EQ(RunTunlex(options, backend, system, out, err, false), 0);
   EXPECT_EQ(backend.log,
             "init  mac_Tunlex\n"
             "exec 'P' d a.mp3 1\nexec 'T' d a.mp3 0\nexec 'A' d a.mp3 0\nexec 'N' d a.mp3 0\n"
@@ -26,11 +27,12 @@ TEST(RunTunlex, ReadsEachFileOnceThenAnswersFromTheRecord) {
 
 TEST(RunTunlex, ReportsAnUnreadableFileAndGoesOn) {
   FakeBackend backend;
+  FakeSystem system;
   Options options;
   options.parameter = "T";
   options.files = {"missing.mp3", "b.mp3"};
   std::ostringstream out, err;
-  EXPECT_EQ(RunTunlex(options, backend, out, err, true), 1);
+  EXPECT_EQ(RunTunlex(options, backend, system, out, err, true), 1);
   EXPECT_EQ(err.str(), "tunlex: cannot read 'missing.mp3': No such file or directory\n");
   EXPECT_EQ(out.str(), "<T>\n");
 }
@@ -51,11 +53,12 @@ TEST(RunTunlex, WarnsOfAFileWithNoAudioUnlessQuiet) {
   };
   for (const Case& c : cases) {
     FakeBackend backend;
+    FakeSystem system;
     for (const char* letter : {"S", "B", "F", "V", "C"}) backend.answers[letter] = "";
     if (c.channels_known) backend.answers["C"] = "Mono";
     Options options = tsv_options({"a.mp3"}, c.parameter);
     options.quiet = c.quiet;
-    const RunResult result = run(backend, options);
+    const RunResult result = run(backend, system, options);
     EXPECT_EQ(result.code, 0) << c.what;
     EXPECT_EQ(result.err, c.err) << c.what;
     EXPECT_TRUE(result.out.starts_with("a.mp3\t")) << c.what;
@@ -72,10 +75,11 @@ TEST(RunTunlex, WarnsOfAParameterWithoutAMacroLetterUnlessQuiet) {
   for (const Case& c : cases) {
     for (const bool quiet : {false, true}) {
       FakeBackend backend;
+      FakeSystem system;
       Options options = tsv_options({"a.mp3"});
       options.parameter = c.parameter;
       options.quiet = quiet;
-      const RunResult result = run(backend, options);
+      const RunResult result = run(backend, system, options);
       EXPECT_EQ(result.err, c.warned && !quiet
                                 ? "tunlex: -p '" + c.parameter +
                                       "': no macro letter (P T A N Y G S B F V C); every answer "
@@ -104,13 +108,14 @@ TEST(TunlexMain, SaysOnceThatOutputIsLostAndStops) {
   for (const Case& c : cases) {
     FullDevice device(c.room, c.fail_flush);
     std::string log;
-    const auto open = [&](std::string&) -> std::unique_ptr<MacroBackend> {
+    FakeSystem system;
+    const auto open = [&](std::string&) -> std::unique_ptr<PluginBackend> {
       auto backend = std::make_unique<FakeBackend>();
       backend->param_answer = "/m<T>";
       backend->log_after = &log;
       return backend;
     };
-    const MainResult result = run_main_into(device, c.args, open);
+    const MainResult result = run_main_into(device, c.args, system, open);
     EXPECT_EQ(result.code, 4) << c.what;
     EXPECT_EQ(result.err, "tunlex: cannot write output: No space left on device\n") << c.what;
     // The run ends as it would have: nothing more is read, the plug-in is told.

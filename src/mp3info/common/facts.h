@@ -21,6 +21,9 @@ struct TagTexts {
 
 enum class MpegVersion : std::uint8_t { Mpeg1, Mpeg2, Mpeg25 };
 
+// The channel mode that labels one channel; 0 to 2 (stereo, joint stereo, dual channel) have two.
+inline constexpr std::int32_t kSingleChannel = 3;
+
 // The headers encoders put into a first frame in place of audio: Xing (VBR), Info (the same
 // layout, written into CBR files) and Fraunhofer's VBRI (VBR).
 enum class VbrHeaderKind : std::uint8_t { Xing, Info, Vbri };

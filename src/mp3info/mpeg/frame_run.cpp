@@ -6,9 +6,6 @@
 namespace mp3info {
 namespace {
 
-// A walk reads ahead in pieces of this size: a run costs a few reads, and little memory.
-constexpr std::size_t kReadSize = 16 * 1024;
-
 // `bytes` were read from `from`.
 const unsigned char* header_in(std::uint64_t from, std::string_view bytes, std::uint64_t at) {
   if (at < from || at - from > bytes.size() || bytes.size() - (at - from) < kMpegHeaderSize) {
@@ -49,8 +46,9 @@ const unsigned char* AudioWindow::header_at(std::uint64_t at, std::uint64_t limi
   if (const unsigned char* bytes = header_in(read_at_, read, at)) return bytes;
   // Past a short read the file has nothing more to give: ask no more.
   if (end_ && (at > *end_ || *end_ - at < kMpegHeaderSize)) return nullptr;
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kReadSize);
-  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kReadSize, limit - at));
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kAudioWindowReadSize);
+  const auto wanted =
+      static_cast<std::size_t>(std::min<std::uint64_t>(kAudioWindowReadSize, limit - at));
   read_at_ = at;
   read_length_ = file_.read_at(at, buffer_.get(), wanted);
   if (read_length_ < wanted) end_ = at + read_length_;

@@ -18,6 +18,8 @@ namespace mp3info {
 // How far a run of frames reads from where it starts: enough frames to tell a variable bitrate
 // from a constant one and to average it, at a bounded cost whatever the file claims.
 inline constexpr std::size_t kFrameRunSize = 64 * 1024;
+// A walk reads ahead in pieces of this size: a run costs a few reads, and little memory.
+inline constexpr std::size_t kAudioWindowReadSize = 16 * 1024;
 
 // The bytes of the audio as a walk forward meets them: first those a search has already read,
 // then pieces read from the file.

@@ -48,8 +48,6 @@ constexpr bool HeaderPadded(const unsigned char* bytes) { return (bytes[2] & 0x2
 // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel.
 constexpr std::int32_t HeaderChannelMode(const unsigned char* bytes) { return bytes[3] >> 6; }
 
-inline constexpr std::int32_t kSingleChannel = 3;
-
 // The tables: the kbps of a bitrate index in a version and layer (0 for free format, -1 for the
 // forbidden index 15), the Hz of a sampling index (-1 for the reserved index 3), the samples a
 // frame holds, and the bytes of Layer III side information after the header (and its CRC).
