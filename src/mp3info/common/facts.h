@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mp3info {
 
@@ -48,6 +49,13 @@ struct AudioFacts {
   MpegVersion Version = MpegVersion::Mpeg1;
   std::int32_t Layer = 3;  // 1 to 3
   std::uint64_t FirstFrameOffset = 0;
+  // What was read, by short lower-case names tunlex prints: the container ("mpeg", "flac",
+  // "ogg", "mp4", "asf", "wav", "aiff", "ape", "wavpack", "musepack", "dsf") and the codec
+  // ("mp1", "mp2", "mp3", "flac", "vorbis", "opus", "aac", "alac", "wma", "pcm", ...).
+  std::string_view Format = "mpeg";
+  std::string_view Codec;
+  // How many channels the audio has; -1 where not known.
+  std::int32_t Channels = -1;
 
   bool operator==(const AudioFacts&) const = default;
 };
