@@ -63,7 +63,8 @@ std::string descriptor(std::uint8_t tag, std::string_view body) {
 }
 
 std::string esds(const Mp4Track& track) {
-  const std::string audio_specific_config = "\x12\x10";  // AAC LC, 44100 Hz, stereo
+  // AAC LC, 44100 Hz, the channels as the configuration.
+  const std::string audio_specific_config = {0x12, static_cast<char>(track.Channels << 3)};
   const std::string decoder_config = std::string("\x40\x15", 2) + std::string(3, '\0') +
                                      be32(track.MaxBitrate) + be32(track.AverageBitrate) +
                                      descriptor(0x05, audio_specific_config);
@@ -83,7 +84,7 @@ std::string alac_cookie(const Mp4Track& track) {
 
 std::string mp4_trak(const Mp4Track& track) {
   const std::string entry_fields = std::string(6, '\0') + be16(1) + std::string(8, '\0') +
-                                   be16(track.Channels) + be16(16) + be32(0) +
+                                   be16(track.EntryChannels) + be16(16) + be32(0) +
                                    be32(track.Rate > 0xFFFF ? 0 : track.Rate << 16);
   const std::string codec_box = track.Entry == "alac" ? alac_cookie(track) : esds(track);
   const std::string stsd =

@@ -32,7 +32,8 @@ struct Mp4Track {
   std::string_view Handler = "soun";
   std::string_view Entry = "mp4a";  // "mp4a" with esds, "alac" with its cookie
   std::uint32_t Rate = 44100;
-  std::uint16_t Channels = 2;
+  std::uint16_t Channels = 2;       // in the AudioSpecificConfig or the ALAC cookie
+  std::uint16_t EntryChannels = 2;  // in the sample entry, a template writers leave at 2
   std::uint32_t Timescale = 44100;
   std::uint64_t Duration = 44100 * 3;
   std::uint8_t MdhdVersion = 0;

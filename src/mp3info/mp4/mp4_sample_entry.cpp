@@ -26,9 +26,31 @@ constexpr std::size_t kMaxDescriptorBytes = 256;
 // esds descriptor tags.
 constexpr unsigned char kEsDescriptorTag = 0x03;
 constexpr unsigned char kDecoderConfigTag = 0x04;
+constexpr unsigned char kDecoderSpecificTag = 0x05;
+// AudioSpecificConfig: 5 bits of object type (31: six more follow), 4 of sampling rate index
+// (15: 24 bits of rate follow), 4 of channel configuration.
+constexpr unsigned kEscapedObjectType = 31;
+constexpr unsigned kParametricStereoObjectType = 29;
+constexpr unsigned kExplicitRateIndex = 15;
 // MPEG-1 and MPEG-2 audio layers carried in mp4a.
 constexpr unsigned char kMpeg2AudioObject = 0x69;
 constexpr unsigned char kMpeg1AudioObject = 0x6B;
+
+// The channels an AudioSpecificConfig (its first 16 bits) names: the sample entry's count is a
+// template writers leave at 2 (ffmpeg does for mono), the channel configuration is the stream's
+// own. Parametric stereo (object type 29) makes stereo of one channel. nullopt where the
+// configuration names no count (0: a program config element; past 7) or an escaped object type
+// moves it.
+std::optional<std::int32_t> audio_config_channels(std::uint16_t first_bits) {
+  const unsigned object_type = first_bits >> 11;
+  const unsigned rate_index = first_bits >> 7 & 0x0Fu;
+  const unsigned configuration = first_bits >> 3 & 0x0Fu;
+  if (object_type == kEscapedObjectType || rate_index == kExplicitRateIndex) return std::nullopt;
+  if (object_type == kParametricStereoObjectType) return 2;
+  if (configuration >= 1 && configuration <= 6) return static_cast<std::int32_t>(configuration);
+  if (configuration == 7) return 8;
+  return std::nullopt;
+}
 
 // A descriptor's length: up to four bytes of seven bits, the top bit set on all but the last.
 // Moves `at` past it; nullopt where it runs out.
@@ -63,6 +85,12 @@ void read_esds(std::string_view esds, Mp4SampleEntry& entry) {
   if (object_type == kMpeg1AudioObject || object_type == kMpeg2AudioObject) entry.Codec = "mp3";
   entry.MaxBitrate = ReadBe32(esds.substr(at + 5));
   entry.AverageBitrate = ReadBe32(esds.substr(at + 9));
+  at += 13;
+  if (at >= esds.size() || static_cast<unsigned char>(esds[at++]) != kDecoderSpecificTag) return;
+  if (!descriptor_length(esds, at) || at + 2 > esds.size()) return;
+  if (const auto channels = audio_config_channels(ReadBe16(esds.substr(at)))) {
+    entry.Channels = *channels;
+  }
 }
 
 // The ALAC magic cookie (after the alac box's version and flags): frame length, compatible

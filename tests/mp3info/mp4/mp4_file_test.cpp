@@ -175,7 +175,7 @@ TEST(Mp4File, AudioFacts) {
        2,
        false,
        "aac"},
-      {"mono 22050",
+      {"mono 22050: the AudioSpecificConfig's channels, not the entry's template 2",
        {.Rate = 22050, .Channels = 1, .Timescale = 22050, .Duration = 22050 * 2 + 100},
        2,
        128,
