@@ -6,10 +6,6 @@ std::string be16(std::uint16_t value) {
   return {static_cast<char>(value >> 8), static_cast<char>(value)};
 }
 
-std::string be32(std::uint32_t value) {
-  return be16(static_cast<std::uint16_t>(value >> 16)) + be16(static_cast<std::uint16_t>(value));
-}
-
 std::string be64(std::uint64_t value) {
   return be32(static_cast<std::uint32_t>(value >> 32)) + be32(static_cast<std::uint32_t>(value));
 }

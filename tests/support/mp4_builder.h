@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/mp3_builder.h"  // be32
+
 namespace fixtures {
 
 // A box: 32-bit size, type, payload.
@@ -16,7 +18,6 @@ std::string mp4_large_box(std::string_view type, std::string_view payload);
 std::string mp4_full_box(std::string_view type, std::uint8_t version, std::string_view payload);
 
 std::string be16(std::uint16_t value);
-std::string be32(std::uint32_t value);
 std::string be64(std::uint64_t value);
 
 // An ilst item holding one data atom of the given type (1 UTF-8, 0 implicit, 2 UTF-16).

@@ -19,7 +19,7 @@ import sys
 import mutagen.mp4
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from compare_with_mutagen import as_plugin_text, compare_files, play_time  # noqa: E402
+from compare_with_mutagen import as_plugin_text, play_time, report, run  # noqa: E402
 
 # (file, item) -> why the readers may differ there. None today.
 ALLOWED = {}
@@ -75,32 +75,16 @@ def compare(path, got, used):
         print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
     audio = got.get("audio") or {}
-    failures = 0
-    for item, theirs in expected.items():
-        # The texts are the plug-in's answers; the numbers, those of the "audio" object.
-        ours = got.get(item) if item in TEXT_ITEMS else audio.get(item)
-        if ours == theirs:
-            print("ok    %-26s %-8s %r" % (path, item, ours))
-        elif (path, item) in ALLOWED:
-            used.add((path, item))
-            print("known %-26s %-8s tunlex %r, expected %r: %s" %
-                  (path, item, ours, theirs, ALLOWED[(path, item)]))
-        else:
-            print("FAIL  %-26s %-8s tunlex %r, expected %r" % (path, item, ours, theirs))
-            failures += 1
-    return failures
+    # The texts are the plug-in's answers; the numbers, those of the "audio" object.
+    ours = {item: got.get(item) if item in TEXT_ITEMS else audio.get(item) for item in expected}
+    return sum(report(path, item, ours[item], theirs, ours[item] == theirs, ALLOWED, used,
+                      peer="expected")
+               for item, theirs in expected.items())
 
 
 def main():
     used = set()
-    failures = compare_files(sys.argv[1:], lambda path, got: compare(path, got, used))
-    if failures is None:
-        return 1
-    for key in sorted(set(ALLOWED) - used):
-        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
-        failures += 1
-    print("%d mismatches" % failures)
-    return 1 if failures else 0
+    return run(sys.argv[1:], lambda path, got: compare(path, got, used), ALLOWED, used)
 
 
 if __name__ == "__main__":
