@@ -20,8 +20,9 @@ struct MediaTime {
 std::optional<MediaTime> read_mdhd(Mp4Source& source, const Mp4Box& mdhd) {
   // Version 0: 32-bit creation and modification times, timescale, 32-bit duration; version 1:
   // 64-bit times and duration.
-  const std::string_view bytes = source.bytes(
-      mdhd.PayloadStart, static_cast<std::size_t>(std::min<std::uint64_t>(mdhd.PayloadSize(), 32)));
+  const std::string_view bytes =
+      source.bytes(mdhd.PayloadStart,
+                   static_cast<std::size_t>(std::min<std::uint64_t>(mdhd.payload_size(), 32)));
   if (bytes.empty()) return std::nullopt;
   if (bytes[0] == 0 && bytes.size() >= 20) {
     return MediaTime{ReadBe32(bytes.substr(12)), ReadBe32(bytes.substr(16))};
@@ -35,7 +36,7 @@ std::optional<MediaTime> read_mdhd(Mp4Source& source, const Mp4Box& mdhd) {
 
 bool is_sound_track(Mp4Source& source, const Mp4Box& trak) {
   const std::optional<Mp4Box> hdlr = FindMp4Path(source, trak, {"mdia", "hdlr"});
-  if (!hdlr || hdlr->PayloadSize() < kHandlerType + 4) return false;
+  if (!hdlr || hdlr->payload_size() < kHandlerType + 4) return false;
   return source.bytes(hdlr->PayloadStart + kHandlerType, 4) == "soun";
 }
 
@@ -49,7 +50,7 @@ std::optional<AudioFacts> ReadMp4Audio(Mp4Source& source, const Mp4Box& moov,
                                        std::uint64_t media_bytes) {
   std::optional<Mp4Box> track;
   ForEachMp4Box(source, moov.PayloadStart, moov.End, false, [&](const Mp4Box& box) {
-    if (box.Is("trak") && is_sound_track(source, box)) track = box;
+    if (box.is("trak") && is_sound_track(source, box)) track = box;
     return !track;
   });
   if (!track) return std::nullopt;

@@ -60,9 +60,9 @@ void ForEachMp4Box(Mp4Source& source, std::uint64_t begin, std::uint64_t end, bo
 std::optional<Mp4Box> FindMp4Child(Mp4Source& source, const Mp4Box& parent, std::string_view type,
                                    std::uint64_t skip) {
   std::optional<Mp4Box> found;
-  if (skip > parent.PayloadSize()) return found;
+  if (skip > parent.payload_size()) return found;
   ForEachMp4Box(source, parent.PayloadStart + skip, parent.End, false, [&](const Mp4Box& box) {
-    if (box.Is(type)) found = box;
+    if (box.is(type)) found = box;
     return !found;
   });
   return found;

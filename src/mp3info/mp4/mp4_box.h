@@ -17,8 +17,8 @@ struct Mp4Box {
   std::uint64_t End = 0;
   bool Cut = false;  // it claimed more than there is
 
-  bool Is(std::string_view type) const { return type == std::string_view(Type, 4); }
-  std::uint64_t PayloadSize() const { return End - PayloadStart; }
+  bool is(std::string_view type) const { return type == std::string_view(Type, 4); }
+  std::uint64_t payload_size() const { return End - PayloadStart; }
 };
 
 // The box whose header starts at `offset` inside a parent ending at `parent_end`; nullopt where

@@ -13,8 +13,8 @@ FileFacts ReadMp4File(fileio::RandomAccessFile& file) {
   std::optional<Mp4Box> moov;
   std::uint64_t media_bytes = 0;
   ForEachMp4Box(source, 0, source.end(), true, [&](const Mp4Box& box) {
-    if (box.Is("moov") && !moov) moov = box;
-    if (box.Is("mdat")) media_bytes += box.PayloadSize();
+    if (box.is("moov") && !moov) moov = box;
+    if (box.is("mdat")) media_bytes += box.payload_size();
     return true;
   });
   FileFacts facts;

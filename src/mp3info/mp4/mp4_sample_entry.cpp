@@ -105,19 +105,19 @@ void read_alac_cookie(std::string_view alac, Mp4SampleEntry& entry) {
 }
 
 std::string_view codec_of(const Mp4Box& entry) {
-  if (entry.Is("mp4a")) return "aac";
-  if (entry.Is("alac")) return "alac";
-  if (entry.Is("ac-3")) return "ac3";
-  if (entry.Is("ec-3")) return "eac3";
-  if (entry.Is("Opus")) return "opus";
-  if (entry.Is("fLaC")) return "flac";
+  if (entry.is("mp4a")) return "aac";
+  if (entry.is("alac")) return "alac";
+  if (entry.is("ac-3")) return "ac3";
+  if (entry.is("ec-3")) return "eac3";
+  if (entry.is("Opus")) return "opus";
+  if (entry.is("fLaC")) return "flac";
   return {};
 }
 
 // The esds (mp4a) or alac (alac) box among the entry's children, or within its "wave".
 void read_codec_box(Mp4Source& source, const Mp4Box& entry, std::uint64_t children,
                     Mp4SampleEntry& facts) {
-  const std::string_view wanted = entry.Is("alac") ? "alac" : "esds";
+  const std::string_view wanted = entry.is("alac") ? "alac" : "esds";
   std::optional<Mp4Box> box = FindMp4Child(source, entry, wanted, children);
   if (!box) {
     if (const auto wave = FindMp4Child(source, entry, "wave", children)) {
@@ -127,7 +127,7 @@ void read_codec_box(Mp4Source& source, const Mp4Box& entry, std::uint64_t childr
   if (!box) return;
   const std::string_view payload = source.bytes(
       box->PayloadStart,
-      static_cast<std::size_t>(std::min<std::uint64_t>(box->PayloadSize(), kMaxDescriptorBytes)));
+      static_cast<std::size_t>(std::min<std::uint64_t>(box->payload_size(), kMaxDescriptorBytes)));
   if (wanted == "alac") {
     read_alac_cookie(payload, facts);
   } else {
@@ -139,12 +139,12 @@ void read_codec_box(Mp4Source& source, const Mp4Box& entry, std::uint64_t childr
 
 std::optional<Mp4SampleEntry> ReadMp4SampleEntry(Mp4Source& source, const Mp4Box& stsd) {
   const std::optional<Mp4Box> entry =
-      stsd.PayloadSize() >= kStsdHeader
+      stsd.payload_size() >= kStsdHeader
           ? ReadMp4Box(source, stsd.PayloadStart + kStsdHeader, stsd.End, false)
           : std::nullopt;
   if (!entry) return std::nullopt;
   const std::string_view fields = source.bytes(entry->PayloadStart, kEntryFields);
-  if (fields.size() < kEntryFields || entry->PayloadSize() < kEntryFields) return std::nullopt;
+  if (fields.size() < kEntryFields || entry->payload_size() < kEntryFields) return std::nullopt;
   Mp4SampleEntry facts;
   facts.Codec = codec_of(*entry);
   facts.Channels = ReadBe16(fields.substr(kEntryChannels));
@@ -153,7 +153,7 @@ std::optional<Mp4SampleEntry> ReadMp4SampleEntry(Mp4Source& source, const Mp4Box
   const std::size_t children = kEntryFields + (version == 1   ? kVersion1Extra
                                                : version == 2 ? kVersion2Extra
                                                               : 0);
-  if (entry->Is("mp4a") || entry->Is("alac")) read_codec_box(source, *entry, children, facts);
+  if (entry->is("mp4a") || entry->is("alac")) read_codec_box(source, *entry, children, facts);
   return facts;
 }
 

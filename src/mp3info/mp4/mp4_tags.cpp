@@ -32,10 +32,10 @@ struct DataValue {
 // The first data atom of an ilst item. The view lasts until the next read of `source`.
 std::optional<DataValue> first_data(Mp4Source& source, const Mp4Box& item) {
   const std::optional<Mp4Box> data = ReadMp4Box(source, item.PayloadStart, item.End, false);
-  if (!data || data->Cut || !data->Is("data") || data->PayloadSize() < kDataHeaderSize - 8) {
+  if (!data || data->Cut || !data->is("data") || data->payload_size() < kDataHeaderSize - 8) {
     return std::nullopt;
   }
-  const std::uint64_t value_size = data->PayloadSize() - (kDataHeaderSize - 8);
+  const std::uint64_t value_size = data->payload_size() - (kDataHeaderSize - 8);
   const auto keep = static_cast<std::size_t>(std::min<std::uint64_t>(value_size, kMaxItemTextSize));
   const std::string_view bytes = source.bytes(data->PayloadStart, 8 + keep);
   if (bytes.size() < 8 + keep) return std::nullopt;  // a file cut short loses the item
@@ -95,31 +95,31 @@ constexpr std::size_t kAllCharacters = kMaxItemTextSize;
 constexpr std::size_t kYearCharacters = 4;
 
 std::optional<std::string> item_value(const Mp4Box& item, const DataValue& value) {
-  if (item.Is("trkn")) return track_value(value);
-  if (item.Is("gnre")) return genre_number_value(value);
-  return text_value(value, item.Is("\xA9"
+  if (item.is("trkn")) return track_value(value);
+  if (item.is("gnre")) return genre_number_value(value);
+  return text_value(value, item.is("\xA9"
                                    "day")
                                ? kYearCharacters
                                : kAllCharacters);
 }
 
 std::string* item_slot(TagTexts& texts, const Mp4Box& item) {
-  if (item.Is("\xA9"
+  if (item.is("\xA9"
               "nam"))
     return &texts.Title;
-  if (item.Is("\xA9"
+  if (item.is("\xA9"
               "ART"))
     return &texts.Artist;
-  if (item.Is("\xA9"
+  if (item.is("\xA9"
               "alb"))
     return &texts.Album;
-  if (item.Is("\xA9"
+  if (item.is("\xA9"
               "day"))
     return &texts.Year;
-  if (item.Is("trkn")) return &texts.Track;
-  if (item.Is("\xA9"
+  if (item.is("trkn")) return &texts.Track;
+  if (item.is("\xA9"
               "gen") ||
-      item.Is("gnre"))
+      item.is("gnre"))
     return &texts.Genre;
   return nullptr;
 }
