@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mp3info/common/tag_text.h"
+#include "mp3info/read_file.h"
 #include "support/bytes_file.h"
 #include "support/mp4_builder.h"
 
@@ -288,6 +289,15 @@ TEST(Mp4File, BoxSizesThatLie) {
     const FileFacts facts = read(c.bytes);
     EXPECT_EQ(facts.Tags.Title, c.title) << c.what;
   }
+}
+
+TEST(Mp4File, FullReadingChoosesTheMp4Reader) {
+  fixtures::BytesFile file(mp4_file({.Moov = mp4_trak({}) + mp4_udta(kItems)}));
+  const FileFacts facts = ReadFileFacts(file, Reading::Full);
+  EXPECT_EQ(facts.Tags, kTexts);
+  ASSERT_TRUE(facts.Audio);
+  EXPECT_EQ(facts.Audio->Format, "mp4");
+  EXPECT_EQ(facts.Audio->Codec, "aac");
 }
 
 TEST(Mp4File, FileCutAtEveryLengthOnlyLosesItems) {
