@@ -100,40 +100,52 @@ def compare_files(args, compare):
     return sum(compare(path, got) for path, got in zip(files, answers))
 
 
+def report(path, item, ours, theirs, agree, allowed, used, peer="mutagen"):
+    """Prints one item's comparison: 1 for a failure, 0 otherwise. An entry of `allowed` that
+    is met is added to `used`."""
+    if ours is None:
+        print("FAIL  %-26s %-8s missing from tunlex's JSON" % (path, item))
+        return 1
+    if agree:
+        print("ok    %-26s %-8s %r" % (path, item, ours))
+        return 0
+    if (path, item) in allowed:
+        used.add((path, item))
+        print("known %-26s %-8s tunlex %r, %s %r: %s" %
+              (path, item, ours, peer, theirs, allowed[(path, item)]))
+        return 0
+    print("FAIL  %-26s %-8s tunlex %r, %s %r" % (path, item, ours, peer, theirs))
+    return 1
+
+
+def run(args, compare, allowed, used):
+    """compare_files, then a failure for each entry of `allowed` no file met: the exit status."""
+    failures = compare_files(args, compare)
+    if failures is None:
+        return 1
+    for key in sorted(set(allowed) - used):
+        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
+        failures += 1
+    print("%d mismatches" % failures)
+    return 1 if failures else 0
+
+
 def compare_with_mutagen(path, got, used):
     try:
         vbr, expected = mutagen_items(path)
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
-    failures = 0
-    for item, theirs in expected.items():
-        ours = got.get(item)
-        if ours is None:
-            print("FAIL  %-26s %-8s missing from tunlex's JSON" % (path, item))
-            failures += 1
-        elif same(item, vbr, ours, theirs):
-            print("ok    %-26s %-8s %r" % (path, item, ours))
-        elif (path, item) in ALLOWED:
-            used.add((path, item))
-            print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
-                  (path, item, ours, theirs, ALLOWED[(path, item)]))
-        else:
-            print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
-            failures += 1
-    return failures
+    return sum(report(path, item, got.get(item), theirs,
+                      got.get(item) is not None and same(item, vbr, got[item], theirs),
+                      ALLOWED, used)
+               for item, theirs in expected.items())
 
 
 def main():
     used = set()
-    failures = compare_files(sys.argv[1:], lambda path, got: compare_with_mutagen(path, got, used))
-    if failures is None:
-        return 1
-    for key in sorted(set(ALLOWED) - used):
-        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
-        failures += 1
-    print("%d mismatches" % failures)
-    return 1 if failures else 0
+    return run(sys.argv[1:], lambda path, got: compare_with_mutagen(path, got, used), ALLOWED,
+               used)
 
 
 if __name__ == "__main__":
