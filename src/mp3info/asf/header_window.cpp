@@ -20,7 +20,9 @@ std::size_t HeaderWindow::read(std::uint64_t position, char* buffer, std::size_t
 }
 
 std::string_view HeaderWindow::bytes(std::uint64_t position, std::size_t count) {
-  if (count > kAsfWindowSize || position > end_ || count > end_ - position) return {};
+  if (count == 0 || count > kAsfWindowSize || position > end_ || count > end_ - position) {
+    return {};
+  }
   if (position < window_start_ || position + count > window_start_ + window_length_) {
     window_start_ = position;
     window_length_ =
