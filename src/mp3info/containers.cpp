@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "mp3info/asf/asf_file.h"
+
 namespace mp3info {
 namespace {
 
@@ -11,7 +13,9 @@ struct Container {
 };
 
 // One line a container; each test looks at the first bytes only.
-constexpr std::array<Container, 0> kContainers = {};
+constexpr std::array<Container, 1> kContainers = {{
+    {IsAsf, ReadAsfFile},
+}};
 
 }  // namespace
 
