@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mp3info/read_file.h"
+#include "support/asf_builder.h"
 #include "support/faulty_file.h"
 #include "support/mp3_builder.h"
 
@@ -38,6 +39,16 @@ std::vector<Fixture> fixtures_of_every_reader() {
                      .frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40)
                      .id3v1(fixtures::id3v1_tag({.album = "v1 album", .genre = 17}))
                      .build()});
+  all.push_back({"ASF: WMA with a picture before the album",
+                 fixtures::AsfBuilder()
+                     .file_properties(40'000'000, 0)
+                     .audio_stream(0x0161, 2, 44100, 16000)
+                     .content_description(u"Title", u"Artist")
+                     .extended_content({{"WM/Picture", 1, std::string(20000, '\xFF')},
+                                        fixtures::AsfText("WM/AlbumTitle", u"Album"),
+                                        fixtures::AsfDword("WM/TrackNumber", 3),
+                                        {"IsVBR", 2, fixtures::le32(1)}})
+                     .build()});
   return all;
 }
 
@@ -45,7 +56,9 @@ std::vector<Fixture> fixtures_of_every_reader() {
 void expect_fewer_items(const TagTexts& good, const TagTexts& got, const std::string& where) {
   const auto same_or_empty = [&](const std::string& good_text, const std::string& text,
                                  const char* item) {
-    if (!text.empty()) EXPECT_EQ(text, good_text) << item << " " << where;
+    if (!text.empty()) {
+      EXPECT_EQ(text, good_text) << item << " " << where;
+    }
   };
   same_or_empty(good.Title, got.Title, "title");
   same_or_empty(good.Artist, got.Artist, "artist");
@@ -62,13 +75,16 @@ TEST(ReadFaults, AFailedOrShortReadAtAnyCallOnlyLosesItems) {
     ASSERT_GT(good_file.reads, 0) << fixture.name;
     for (const ReadFault fault : {ReadFault::CutShort, ReadFault::Fails}) {
       for (int call = 0; call < good_file.reads; ++call) {
-        const std::string where = fixture.name + (fault == ReadFault::Fails ? ", failed" : ", cut") +
-                                  " read " + std::to_string(call);
+        const std::string where = fixture.name +
+                                  (fault == ReadFault::Fails ? ", failed" : ", cut") + " read " +
+                                  std::to_string(call);
         FaultyFile file(fixture.bytes, fault, call);
         const FileFacts got = ReadFileFacts(file, Reading::Full);
         expect_fewer_items(good.Tags, got.Tags, where);
         // The audio is the good read's, or none: a fact read from a short read is not shown.
-        if (got.Audio) EXPECT_EQ(*got.Audio, *good.Audio) << where;
+        if (got.Audio) {
+          EXPECT_EQ(*got.Audio, *good.Audio) << where;
+        }
       }
     }
   }

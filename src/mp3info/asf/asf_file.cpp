@@ -61,7 +61,8 @@ FileFacts ReadAsfFile(fileio::RandomAccessFile& file) {
   HeaderWindow header(file, file.size().value_or(std::numeric_limits<std::uint64_t>::max()));
   const std::string_view start = header.bytes(0, kHeaderObjectSize);
   if (start.size() != kHeaderObjectSize || !IsAsf(start)) return facts;
-  header.limit(ReadLe64(start.substr(kHeaderSizeAt)));
+  const std::uint64_t header_size = ReadLe64(start.substr(kHeaderSizeAt));
+  header.limit(header_size);
 
   HeaderFindings found;
   ForEachObject(header, kHeaderObjectSize, header.end(), [&](const AsfObject& object) {
@@ -74,7 +75,9 @@ FileFacts ReadAsfFile(fileio::RandomAccessFile& file) {
 
   const AsfAttributes attributes = in_lookup_order(found);
   facts.Tags = AsfTagTexts(attributes);
-  facts.Audio = std::move(found.Audio);
+  // A header cut short may lack the object that would change a fact (IsVBR after the stream):
+  // only a whole header gives audio facts.
+  if (header.end() == header_size) facts.Audio = std::move(found.Audio);
   if (facts.Audio) {
     facts.Audio->Seconds = found.Seconds.value_or(-1);
     facts.Audio->Vbr = facts.Audio->Vbr || AsfMarkedVbr(attributes);

@@ -13,7 +13,8 @@ namespace mp3info {
 bool IsAsf(std::string_view head);
 
 // The items and audio facts of the header object at the start of `file`; the data and index
-// objects after it are never read. Audio is nullopt when the header holds no audio stream.
+// objects after it are never read. Audio is nullopt when the header holds no audio stream or
+// is not there whole.
 FileFacts ReadAsfFile(fileio::RandomAccessFile& file);
 
 }  // namespace mp3info

@@ -10,11 +10,11 @@ HeaderWindow::HeaderWindow(fileio::RandomAccessFile& file, std::uint64_t end)
 void HeaderWindow::limit(std::uint64_t end) { end_ = std::min(end_, end); }
 
 std::size_t HeaderWindow::read(std::uint64_t position, char* buffer, std::size_t count) {
-  count = static_cast<std::size_t>(std::min<std::uint64_t>(count, kAsfReadBudget - spent_));
-  if (count == 0) return 0;
-  spent_ += count;
-  const std::size_t got = file_.read_at(position, buffer, count);
-  // A read that comes short ends the data there.
+  const auto allowed =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, kAsfReadBudget - spent_));
+  spent_ += allowed;
+  const std::size_t got = allowed == 0 ? 0 : file_.read_at(position, buffer, allowed);
+  // A read that comes short, or the budget's end, ends the data there.
   if (got < count) limit(position + got);
   return got;
 }

@@ -17,7 +17,8 @@ constexpr std::size_t kAsfWindowSize = 8 * 1024;
 constexpr std::uint64_t kAsfReadBudget = 256 * 1024;
 
 // The bytes of a file from its start up to an end, seen through a bounded window that is read
-// again wherever the walk moves outside it. Once the budget is spent, nothing more is there.
+// again wherever the walk moves outside it. A read that comes short moves the end to where it
+// stopped; so does the end of the budget.
 class HeaderWindow {
  public:
   HeaderWindow(fileio::RandomAccessFile& file, std::uint64_t end);

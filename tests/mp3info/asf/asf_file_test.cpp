@@ -251,10 +251,13 @@ TEST(AsfFileTest, ASizeThatCannotBeTrueEndsTheWalk) {
 }
 
 TEST(AsfFileTest, AHeaderSizeBeyondTheFileIsBoundedByTheFile) {
+  const TagTexts whole = read(tagged_wma().build()).Tags;
   for (const std::uint64_t claimed : {std::uint64_t{29}, std::uint64_t{1} << 40, UINT64_MAX}) {
     fixtures::BytesFile file(tagged_wma().header_size(claimed).build());
     const FileFacts facts = ReadAsfFile(file);
-    EXPECT_EQ(facts.Audio.has_value(), claimed != 29) << claimed;
+    // The items are all there, but a header that is not there whole gives no audio.
+    EXPECT_EQ(facts.Tags, claimed == 29 ? TagTexts{} : whole) << claimed;
+    EXPECT_FALSE(facts.Audio.has_value()) << claimed;
     EXPECT_LE(file.reads, 2) << claimed;
   }
 }
@@ -273,7 +276,7 @@ TEST(AsfFileTest, ADescriptorPastItsObjectEndsTheDescriptors) {
 }
 
 // Every cut of a tagged file, its size told truly or not at all: each item is the whole file's
-// or empty, each audio fact the whole file's or unknown, and nothing is read past the cut.
+// or empty, and the audio the whole file's or none (the VBR mark comes after the stream).
 TEST(AsfFileTest, ACutFileOnlyLosesItems) {
   AsfBuilder builder = tagged_wma();
   builder.header_extension({fixtures::asf_metadata_object(fixtures::kAsfMetadataGuid,
@@ -292,11 +295,7 @@ TEST(AsfFileTest, ACutFileOnlyLosesItems) {
         const std::string& item = facts.Tags.*member;
         EXPECT_TRUE(item.empty() || item == full.Tags.*member) << length;
       }
-      if (facts.Audio) {
-        EXPECT_EQ(facts.Audio->BitrateKbps, full.Audio->BitrateKbps) << length;
-        EXPECT_TRUE(facts.Audio->Seconds == -1 || facts.Audio->Seconds == full.Audio->Seconds)
-            << length;
-      }
+      if (facts.Audio) EXPECT_EQ(*facts.Audio, *full.Audio) << length;
     }
   }
 }
