@@ -295,7 +295,9 @@ TEST(AsfFileTest, ACutFileOnlyLosesItems) {
         const std::string& item = facts.Tags.*member;
         EXPECT_TRUE(item.empty() || item == full.Tags.*member) << length;
       }
-      if (facts.Audio) EXPECT_EQ(*facts.Audio, *full.Audio) << length;
+      if (facts.Audio) {
+        EXPECT_EQ(*facts.Audio, *full.Audio) << length;
+      }
     }
   }
 }
