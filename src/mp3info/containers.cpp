@@ -2,26 +2,28 @@
 
 #include <array>
 
+#include "mp3info/asf/asf_file.h"
 #include "mp3info/mp4/mp4_file.h"
 
 namespace mp3info {
 namespace {
 
 struct Container {
-  bool (*starts)(std::string_view head);
-  FileReaderOf read;
+  bool (*Starts)(std::string_view head);
+  FileReaderOf Read;
 };
 
 // One line a container; each test looks at the first bytes only.
-constexpr std::array<Container, 1> kContainers = {{
+constexpr auto kContainers = std::to_array<Container>({
     {IsMp4, ReadMp4File},
-}};
+    {IsAsf, ReadAsfFile},
+});
 
 }  // namespace
 
 FileReaderOf ContainerReaderFor(std::string_view head) {
   for (const Container& container : kContainers) {
-    if (container.starts(head)) return container.read;
+    if (container.Starts(head)) return container.Read;
   }
   return nullptr;
 }

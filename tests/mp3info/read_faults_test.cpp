@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mp3info/read_file.h"
+#include "support/asf_builder.h"
 #include "support/faulty_file.h"
 #include "support/mp3_builder.h"
 
@@ -20,8 +21,9 @@ struct Fixture {
   std::string name;
   std::string bytes;
   // MPEG audio without a usable VBR header is estimated from the frames read, so a read that
-  // fails among them changes the estimate; the first header's facts hold all the same.
-  bool audio_estimated = true;
+  // fails among them changes the estimate; the first header's facts hold all the same. Every
+  // other reader's audio is the good read's, or none.
+  bool audio_estimated = false;
 };
 
 std::vector<Fixture> fixtures_of_every_reader() {
@@ -29,7 +31,7 @@ std::vector<Fixture> fixtures_of_every_reader() {
   using fixtures::MpegFrameBuilder;
   std::vector<Fixture> all;
   for (fixtures::Sample& sample : fixtures::sample_files()) {
-    all.push_back({sample.name, std::move(sample.bytes)});
+    all.push_back({sample.name, std::move(sample.bytes), true});
   }
   all.push_back({"ID3v2.4 UTF-8, MPEG-2 Layer III",
                  fixtures::Mp3FileBuilder()
@@ -40,6 +42,17 @@ std::vector<Fixture> fixtures_of_every_reader() {
                                 .build())
                      .frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40)
                      .id3v1(fixtures::id3v1_tag({.album = "v1 album", .genre = 17}))
+                     .build(),
+                 true});
+  all.push_back({"ASF: WMA with a picture before the album",
+                 fixtures::AsfBuilder()
+                     .file_properties(40'000'000, 0)
+                     .audio_stream(0x0161, 2, 44100, 16000)
+                     .content_description(u"Title", u"Artist")
+                     .extended_content({{"WM/Picture", 1, std::string(20000, '\xFF')},
+                                        fixtures::AsfText("WM/AlbumTitle", u"Album"),
+                                        fixtures::AsfDword("WM/TrackNumber", 3),
+                                        {"IsVBR", 2, fixtures::le32(1)}})
                      .build()});
   return all;
 }
@@ -82,7 +95,6 @@ TEST(ReadFaults, AFailedOrShortReadAtAnyCallOnlyLosesItems) {
         } else {
           EXPECT_EQ(*got.Audio, *good.Audio) << where;
         }
-      }
     }
   }
 }

@@ -1,0 +1,113 @@
+"""Reads ASF (WMA) files with tunlex's full reading and with mutagen, and compares item by item;
+the VBR verdict, which mutagen does not give, with MediaInfo's.
+
+    compare_asf_with_mutagen.py [--runner PROGRAM] PATH/TO/tunlex FILE...
+
+Prints each comparison; exits 1 on a difference not in ALLOWED, and on an entry of ALLOWED
+that no longer happens, so the list stays the exact set of known differences.
+"""
+
+import subprocess
+import sys
+
+import mutagen.asf
+
+from compare_with_mutagen import as_plugin_text, compare_files
+
+# (file, item) -> why the two readers may differ there. None today.
+ALLOWED = {}
+
+
+def first_value(tags, name):
+    values = tags.get(name) if name in tags else []
+    return str(values[0]) if values else None
+
+
+def track_of(tags):
+    # WM/TrackNumber as stored; without it WM/Track, which counts from 0 (as TagLib and MediaInfo
+    # read it; mutagen leaves the meaning of either to its caller).
+    number = first_value(tags, "WM/TrackNumber")
+    if number is not None:
+        return number
+    zero_based = first_value(tags, "WM/Track")
+    if zero_based is not None and zero_based.isdigit():
+        return str(int(zero_based) + 1)
+    return ""
+
+
+def mediainfo_vbr(path):
+    """MediaInfo's verdict: the audio stream's bitrate mode, else the file's; CBR when neither."""
+    run = subprocess.run(["mediainfo", "--Inform=Audio;%BitRate_Mode%\\n", path],
+                         capture_output=True, check=True, text=True)
+    stream = run.stdout.split("\n")[0].strip()
+    run = subprocess.run(["mediainfo", "--Inform=General;%OverallBitRate_Mode%", path],
+                         capture_output=True, check=True, text=True)
+    return (stream or run.stdout.strip()) == "VBR"
+
+
+def expected_items(path):
+    audio = mutagen.asf.ASF(path)
+    tags, info = audio.tags, audio.info
+    track = as_plugin_text(track_of(tags))
+    # The default track option pads a one-character track with "0".
+    if len(track.encode("cp932")) == 1:
+        track = "0" + track
+    text = lambda name: as_plugin_text(first_value(tags, name) or "")
+    return {
+        "title": text("Title"),
+        "artist": text("Author"),
+        "album": text("WM/AlbumTitle"),
+        "year": text("WM/Year")[:4],
+        "track": track,
+        "genre": text("WM/Genre"),
+        "audio.seconds": int(info.length),
+        "audio.kbps": info.bitrate // 1000,
+        "audio.hz": info.sample_rate,
+        "audio.channels": info.channels,
+        "audio.format": "asf",
+        "audio.codec": "wma",
+        "audio.vbr": mediainfo_vbr(path),
+    }
+
+
+def ours(got, item):
+    if item.startswith("audio."):
+        return (got.get("audio") or {}).get(item[len("audio."):])
+    return got.get(item)
+
+
+def compare(path, got, used):
+    try:
+        expected = expected_items(path)
+    except Exception as error:  # pylint: disable=broad-except
+        print("FAIL  %-28s cannot compare: %s" % (path, error))
+        return 1
+    failures = 0
+    for item, theirs in expected.items():
+        mine = ours(got, item)
+        if mine == theirs:
+            print("ok    %-28s %-14s %r" % (path, item, mine))
+        elif (path, item) in ALLOWED:
+            used.add((path, item))
+            print("known %-28s %-14s tunlex %r, peers %r: %s" %
+                  (path, item, mine, theirs, ALLOWED[(path, item)]))
+        else:
+            print("FAIL  %-28s %-14s tunlex %r, peers %r" % (path, item, mine, theirs))
+            failures += 1
+    return failures
+
+
+def main():
+    used = set()
+    failures = compare_files(sys.argv[1:], lambda path, got: compare(path, got, used))
+    if failures is None:
+        return 1
+    for key in sorted(set(ALLOWED) - used):
+        print("FAIL  %-28s %-14s listed as a difference, but the readers agree" % key)
+        failures += 1
+    print("%d mismatches" % failures)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
