@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "mp3info/ape/apev2_tag.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/id3/id3v1.h"
 #include "mp3info/id3/id3v2_full.h"
@@ -32,7 +33,8 @@ FileFacts read_standard(fileio::RandomAccessFile& file) {
 
 FileFacts read_full(fileio::RandomAccessFile& file) {
   FileFacts facts;
-  FullTags tags = ReadTagsFull(file);
+  // Some players and gain tools append an APEv2 tag to MP3 files; it ranks between the tags.
+  FullTags tags = ReadTagsFull(file, kId3v2WindowSize, ReadApev2Tag(file));
   facts.Tags = std::move(tags.Texts);
   facts.Audio = ReadAudioFull(file, tags.AudioOffset);
   return facts;
