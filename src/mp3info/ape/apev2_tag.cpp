@@ -20,8 +20,10 @@ namespace {
 constexpr std::size_t kItemHeaderSize = 8, kMostKeySize = 255;
 // Flags bits 1-2: 0 UTF-8 text, 1 binary, 2 external locator.
 constexpr std::uint32_t kItemKindMask = 0x6;
-// What one read takes of the items when no wanted text needs more.
+// What one read takes of the items when no wanted text needs more, and how many reads a tag
+// gets: a tag of thousands of small items is not read whole.
 constexpr std::size_t kItemsWindow = 8 * 1024;
+constexpr int kMostWindowReads = 8;
 
 struct ItemKey {
   std::string_view Key;
@@ -69,6 +71,8 @@ class ItemsWindow {
     const bool held = offset >= base_ && offset - base_ <= bytes_.size() &&
                       (offset - base_ + wanted <= bytes_.size() || base_ + bytes_.size() == end_);
     if (!held) {
+      if (reads_left_ == 0) return {};
+      --reads_left_;
       const auto count = static_cast<std::size_t>(
           std::min<std::uint64_t>(std::max(wanted, kItemsWindow), end_ - offset));
       bytes_.resize(count);
@@ -83,6 +87,7 @@ class ItemsWindow {
   std::uint64_t end_;
   std::uint64_t base_ = 0;
   std::string bytes_;
+  int reads_left_ = kMostWindowReads;
 };
 
 TagTexts read_items(fileio::RandomAccessFile& file, const ApeTagPlace& tag) {
@@ -104,7 +109,8 @@ TagTexts read_items(fileio::RandomAccessFile& file, const ApeTagPlace& tag) {
     offset = value_at + value_size;
 
     std::string TagTexts::*member = member_of(key);
-    if (member == nullptr || (flags & kItemKindMask) != 0) continue;
+    // A key is unique in a tag; where a writer repeats one, the first counts.
+    if (member == nullptr || (flags & kItemKindMask) != 0 || !(texts.*member).empty()) continue;
     const auto wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(value_size, kMaxItemTextSize));
     std::string_view value = window.at(value_at, wanted).substr(0, wanted);

@@ -107,6 +107,20 @@ TEST(ReadApev2Tag, PassesOverACoverPictureWithoutReadingIt) {
   EXPECT_LE(file.reads, 6);
 }
 
+TEST(ReadApev2Tag, ATagOfThousandsOfItemsIsNotReadWhole) {
+  Apev2Builder tag;
+  for (int i = 0; i < 20'000; ++i) tag.item("Comment", "c");
+  fixtures::BytesFile file(kAudio + tag.item("Title", "T").build());
+  EXPECT_EQ(ReadApev2Tag(file).Title, "");
+  EXPECT_LT(file.bytes_read, 70'000u);
+}
+
+TEST(ReadApev2Tag, FirstOfARepeatedKeyCounts) {
+  const std::string tag =
+      Apev2Builder().item("Title", "").item("Title", "First").item("TITLE", "Second").build();
+  EXPECT_EQ(read_tag(kAudio + tag).Title, "First");
+}
+
 TEST(ReadApev2Tag, KeepsAtMostTheBoundOfAText) {
   const std::string long_title(kMaxItemTextSize + 1000, 'x');
   const std::string tag = Apev2Builder().item("Title", long_title).build();
