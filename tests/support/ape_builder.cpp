@@ -15,6 +15,31 @@ std::string musepack_number(std::uint64_t value) {
 
 }  // namespace
 
+mp3info::TagTexts tag_texts(std::string title, std::string artist, std::string album,
+                            std::string year, std::string track, std::string genre) {
+  mp3info::TagTexts texts;
+  texts.Title = std::move(title);
+  texts.Artist = std::move(artist);
+  texts.Album = std::move(album);
+  texts.Year = std::move(year);
+  texts.Track = std::move(track);
+  texts.Genre = std::move(genre);
+  return texts;
+}
+
+mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std::int32_t rate,
+                                 std::int32_t seconds, std::int32_t channels) {
+  mp3info::AudioFacts audio;
+  audio.Format = format;
+  audio.Codec = format;
+  audio.Vbr = true;
+  audio.BitrateKbps = kbps;
+  audio.SamplingRateHz = rate;
+  audio.Seconds = seconds;
+  audio.Channels = channels;
+  return audio;
+}
+
 std::string le16(std::uint16_t value) { return {byte(value), byte(value >> 8)}; }
 
 std::string le32(std::uint32_t value) {

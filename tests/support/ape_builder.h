@@ -7,9 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "mp3info/common/facts.h"
 
 namespace fixtures {
+
+// The texts a reader should find, in TagTexts' order.
+mp3info::TagTexts tag_texts(std::string title, std::string artist = "", std::string album = "",
+                            std::string year = "", std::string track = "", std::string genre = "");
+// The audio facts a reader of the family should find: `format` names container and codec, VBR.
+mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std::int32_t rate,
+                                 std::int32_t seconds, std::int32_t channels);
 
 std::string le16(std::uint16_t value);
 std::string le32(std::uint32_t value);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "mp3info/common/tag_text.h"
 #include "support/ape_builder.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
@@ -33,12 +34,8 @@ TEST(ReadApev2Tag, ReadsTheSixItemsByKeyInAnyCase) {
           .item("GeNrE", "Rock")
           .item("Comment", "not an item")
           .build();
-  const TagTexts expected{.Title = "\x82\xA0 title",
-                          .Artist = "First",
-                          .Album = "Album",
-                          .Year = "2004",
-                          .Track = "3/12",
-                          .Genre = "Rock"};
+  const TagTexts expected =
+      fixtures::tag_texts("\x82\xA0 title", "First", "Album", "2004", "3/12", "Rock");
   EXPECT_EQ(read_tag(kAudio + tag), expected);
 }
 
@@ -67,7 +64,7 @@ TEST(ReadApev2Tag, PassesOverBinaryAndLocatorItemsOfAWantedKey) {
                               .item("Artist", "http://example.com/", fixtures::kApeLocatorItem)
                               .item("Album", "Album")
                               .build();
-  EXPECT_EQ(read_tag(kAudio + tag), (TagTexts{.Album = "Album"}));
+  EXPECT_EQ(read_tag(kAudio + tag), fixtures::tag_texts("", "", "Album"));
 }
 
 TEST(ReadApev2Tag, LyingSizesLoseOnlyTheItemsTheyCover) {
@@ -78,13 +75,13 @@ TEST(ReadApev2Tag, LyingSizesLoseOnlyTheItemsTheyCover) {
   } const cases[] = {
       {"value past the tag",
        kAudio + Apev2Builder().item("Title", "T").item_claiming("Artist", "A", 1'000'000).build(),
-       {.Title = "T"}},
+       fixtures::tag_texts("T")},
       {"more items counted than held",
        kAudio + Apev2Builder().item("Title", "T").claimed_count(1'000'000).build(),
-       {.Title = "T"}},
+       fixtures::tag_texts("T")},
       {"fewer items counted than held",
        kAudio + Apev2Builder().item("Title", "T").item("Artist", "A").claimed_count(1).build(),
-       {.Title = "T"}},
+       fixtures::tag_texts("T")},
       {"tag larger than the file",
        kAudio + Apev2Builder().item("Title", "T").claimed_size(100'000).build(),
        {}},

@@ -52,14 +52,15 @@ TEST(ApeFamilyReaders, AnyCutFileLosesItemsOnly) {
   for (const Case& c : cases) {
     fixtures::BytesFile whole_file(c.file);
     const FileFacts whole = c.read(whole_file);
-    ASSERT_EQ(whole.Tags, (TagTexts{.Title = "Title", .Artist = "Artist", .Album = "v1 album"}))
-        << c.format;
+    ASSERT_EQ(whole.Tags, fixtures::tag_texts("Title", "Artist", "v1 album")) << c.format;
     ASSERT_TRUE(whole.Audio) << c.format;
     for (std::size_t length = 0; length <= c.file.size(); ++length) {
       fixtures::BytesFile cut(c.file.substr(0, length));
       const FileFacts facts = c.read(cut);
       EXPECT_EQ(lost_items_only(whole.Tags, facts.Tags), TagTexts{}) << c.format << " " << length;
-      if (facts.Audio) EXPECT_EQ(facts.Audio->Format, c.format) << length;
+      if (facts.Audio) {
+        EXPECT_EQ(facts.Audio->Format, c.format) << length;
+      }
       EXPECT_LE(cut.reads, 12) << c.format << " " << length;
     }
     fixtures::BytesFile no_size(c.file, std::nullopt);

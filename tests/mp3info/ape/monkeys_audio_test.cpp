@@ -15,13 +15,7 @@ using fixtures::MonkeysAudioFields;
 
 AudioFacts ape_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
                      std::int32_t channels) {
-  return {.BitrateKbps = kbps,
-          .SamplingRateHz = rate,
-          .Vbr = true,
-          .Seconds = seconds,
-          .Format = "ape",
-          .Codec = "ape",
-          .Channels = channels};
+  return fixtures::family_audio("ape", kbps, rate, seconds, channels);
 }
 
 FileFacts read_ape(const std::string& bytes) {
@@ -44,7 +38,7 @@ TEST(ReadApeFile, ReadsTheNewerHeaderAndTheTagsAtTheEnd) {
       fixtures::Apev2Builder().item("Title", "Title").item("Artist", "Artist").build() +
       fixtures::id3v1_tag({.artist = "v1 artist", .album = "v1 album"});
   const FileFacts facts = read_ape(file);
-  EXPECT_EQ(facts.Tags, (TagTexts{.Title = "Title", .Artist = "Artist", .Album = "v1 album"}));
+  EXPECT_EQ(facts.Tags, fixtures::tag_texts("Title", "Artist", "v1 album"));
   EXPECT_EQ(facts.Audio, ape_audio(58, 44100, 13, 2));
 }
 
@@ -77,7 +71,7 @@ TEST(ReadApeFile, HeaderWithoutRateOrFramesGivesWhatItHas) {
       read_ape(fixtures::monkeys_audio_header({.total_frames = 3, .sample_rate = 0}) + audio);
   EXPECT_EQ(no_rate.Audio, ape_audio(-1, -1, -1, 2));
   const FileFacts no_frames =
-      read_ape(fixtures::monkeys_audio_header({.channels = 1, .total_frames = 0}) + audio);
+      read_ape(fixtures::monkeys_audio_header({.total_frames = 0, .channels = 1}) + audio);
   EXPECT_EQ(no_frames.Audio, ape_audio(-1, 44100, -1, 1));
 }
 

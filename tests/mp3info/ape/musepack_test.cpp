@@ -14,13 +14,7 @@ using fixtures::musepack_packet;
 
 AudioFacts musepack_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
                           std::int32_t channels) {
-  return {.BitrateKbps = kbps,
-          .SamplingRateHz = rate,
-          .Vbr = true,
-          .Seconds = seconds,
-          .Format = "musepack",
-          .Codec = "musepack",
-          .Channels = channels};
+  return fixtures::family_audio("musepack", kbps, rate, seconds, channels);
 }
 
 const std::string kAudio(200'000, '\x55');
@@ -43,7 +37,7 @@ TEST(ReadMusepackFile, Sv8StreamHeaderLessTheSilenceAtTheBeginning) {
           {.samples = 1'765'000, .beginning_silence = 1000, .rate_index = 1, .channels = 2}) +
       kAudio + fixtures::Apev2Builder().item("Artist", "Artist").item("Genre", "Jazz").build();
   const FileFacts facts = read_mpc(file);
-  EXPECT_EQ(facts.Tags, (TagTexts{.Artist = "Artist", .Genre = "Jazz"}));
+  EXPECT_EQ(facts.Tags, fixtures::tag_texts("", "Artist", "", "", "", "Jazz"));
   EXPECT_EQ(facts.Audio, musepack_audio(43, 48000, 36, 2));
 }
 

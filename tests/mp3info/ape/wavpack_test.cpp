@@ -17,13 +17,7 @@ using fixtures::wavpack_sub_block;
 
 AudioFacts wavpack_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
                          std::int32_t channels) {
-  return {.BitrateKbps = kbps,
-          .SamplingRateHz = rate,
-          .Vbr = true,
-          .Seconds = seconds,
-          .Format = "wavpack",
-          .Codec = "wavpack",
-          .Channels = channels};
+  return fixtures::family_audio("wavpack", kbps, rate, seconds, channels);
 }
 
 const std::string kAudio(200'000, '\x55');
@@ -47,7 +41,7 @@ TEST(ReadWavPackFile, TakesTheTagsAtTheEndAndLeavesThemOutOfTheBitrate) {
       fixtures::id3v1_tag({.title = "v1 title", .year = "1999"});
   fixtures::BytesFile bytes(file);
   const FileFacts facts = ReadWavPackFile(bytes);
-  EXPECT_EQ(facts.Tags, (TagTexts{.Title = "Title", .Year = "1999", .Track = "3"}));
+  EXPECT_EQ(facts.Tags, fixtures::tag_texts("Title", "", "", "1999", "3"));
   EXPECT_EQ(facts.Audio, wavpack_audio(79, 44100, 20, 2));
 }
 
