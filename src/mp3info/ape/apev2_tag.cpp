@@ -79,7 +79,7 @@ class ItemsWindow {
       bytes_.resize(file_.read_at(offset, bytes_.data(), count));
       base_ = offset;
     }
-    return std::string_view(bytes_).substr(offset - base_);
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(offset - base_));
   }
 
  private:

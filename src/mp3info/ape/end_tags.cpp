@@ -18,21 +18,34 @@ TagTexts ReadEndTags(fileio::RandomAccessFile& file) {
   return texts;
 }
 
-std::uint64_t AudioBytes(fileio::RandomAccessFile& file, std::uint64_t length,
-                         std::uint64_t audio_start) {
-  const std::uint64_t end = FindAudioEnd(file, length, audio_start);
-  return end > audio_start ? end - audio_start : 0;
-}
+namespace {
 
-std::int32_t WholeSeconds(std::uint64_t samples, std::uint32_t rate) {
-  return ClampToInt32(static_cast<std::int64_t>(samples / rate));
-}
-
-std::int32_t AverageKbps(std::uint64_t bytes, std::uint64_t samples, std::uint32_t rate) {
-  if (samples == 0 || rate == 0) return -1;
+// `bytes` over the time of `samples` at `rate` Hz in whole kbps, truncated.
+std::int32_t average_kbps(std::uint64_t bytes, std::uint64_t samples, std::uint32_t rate) {
+  if (samples == 0) return -1;
   const double kbps =
       static_cast<double>(bytes) * 8.0 * rate / static_cast<double>(samples) / 1000.0;
   return kbps >= 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(kbps);
+}
+
+}  // namespace
+
+AudioFacts FamilyAudio(fileio::RandomAccessFile& file, std::string_view format,
+                       std::int32_t channels, std::uint32_t rate,
+                       std::optional<std::uint64_t> samples) {
+  AudioFacts audio;
+  audio.Format = format;
+  audio.Codec = format;
+  audio.Vbr = true;
+  audio.Channels = channels;
+  if (rate == 0) return audio;
+  audio.SamplingRateHz = ClampToInt32(rate);
+  if (!samples) return audio;
+  audio.Seconds = ClampToInt32(static_cast<std::int64_t>(*samples / rate));
+  if (const auto length = file.size()) {
+    audio.BitrateKbps = average_kbps(FindAudioEnd(file, *length, 0), *samples, rate);
+  }
+  return audio;
 }
 
 }  // namespace mp3info

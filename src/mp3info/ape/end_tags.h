@@ -4,6 +4,8 @@
 // bitrate over the audio bytes before them.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "fileio/file_system.h"
 #include "mp3info/common/facts.h"
@@ -14,14 +16,12 @@ namespace mp3info {
 // players rank them.
 TagTexts ReadEndTags(fileio::RandomAccessFile& file);
 
-// The bytes from `audio_start` to the tags at the end of a file of `length` bytes.
-std::uint64_t AudioBytes(fileio::RandomAccessFile& file, std::uint64_t length,
-                         std::uint64_t audio_start);
-
-// Whole seconds of `samples` at `rate` Hz, truncated; `rate` is not 0.
-std::int32_t WholeSeconds(std::uint64_t samples, std::uint32_t rate);
-
-// `bytes` over the time of `samples` at `rate` Hz in whole kbps, truncated; -1 without samples.
-std::int32_t AverageKbps(std::uint64_t bytes, std::uint64_t samples, std::uint32_t rate);
+// The audio facts of a format of the family: `format` names the container and the codec;
+// lossless and Musepack audio are VBR. The time of `samples` (nullopt where the file does not
+// say) at `rate` Hz (0 where not known), truncated; the bitrate the bytes from the file's start
+// to the tags at its end over that time, in whole kbps, truncated. `channels` -1 where not known.
+AudioFacts FamilyAudio(fileio::RandomAccessFile& file, std::string_view format,
+                       std::int32_t channels, std::uint32_t rate,
+                       std::optional<std::uint64_t> samples);
 
 }  // namespace mp3info

@@ -5,7 +5,6 @@
 
 #include "mp3info/ape/end_tags.h"
 #include "mp3info/common/byte_order.h"
-#include "mp3info/common/clamp.h"
 
 namespace mp3info {
 namespace {
@@ -77,21 +76,13 @@ std::optional<AudioFacts> read_audio(fileio::RandomAccessFile& file) {
   if (!IsApe(head)) return std::nullopt;
   const auto header = read_header(file, head);
   if (!header) return std::nullopt;
-  AudioFacts audio;
-  audio.Format = "ape";
-  audio.Codec = "ape";
-  audio.Vbr = true;
-  if (header->Channels > 0) audio.Channels = static_cast<std::int32_t>(header->Channels);
-  if (header->SampleRate == 0) return audio;
-  audio.SamplingRateHz = ClampToInt32(header->SampleRate);
-  if (header->TotalFrames == 0) return audio;
-  const std::uint64_t blocks =
-      std::uint64_t{header->TotalFrames - 1} * header->BlocksPerFrame + header->FinalFrameBlocks;
-  audio.Seconds = WholeSeconds(blocks, header->SampleRate);
-  if (const auto length = file.size()) {
-    audio.BitrateKbps = AverageKbps(AudioBytes(file, *length, 0), blocks, header->SampleRate);
+  const auto channels = header->Channels > 0 ? static_cast<std::int32_t>(header->Channels) : -1;
+  std::optional<std::uint64_t> blocks;
+  if (header->TotalFrames > 0) {
+    blocks =
+        std::uint64_t{header->TotalFrames - 1} * header->BlocksPerFrame + header->FinalFrameBlocks;
   }
-  return audio;
+  return FamilyAudio(file, "ape", channels, header->SampleRate, blocks);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "mp3info/ape/end_tags.h"
 #include "mp3info/common/byte_order.h"
-#include "mp3info/common/clamp.h"
 
 namespace mp3info {
 namespace {
@@ -103,17 +102,7 @@ std::optional<AudioFacts> read_audio(fileio::RandomAccessFile& file) {
                                        : head.starts_with(kSv7Magic) ? read_sv7(head)
                                                                      : std::nullopt;
   if (!stream) return std::nullopt;
-  AudioFacts audio;
-  audio.Format = "musepack";
-  audio.Codec = "musepack";
-  audio.Vbr = true;
-  audio.Channels = stream->Channels;
-  audio.SamplingRateHz = ClampToInt32(stream->Rate);
-  audio.Seconds = WholeSeconds(stream->Samples, stream->Rate);
-  if (const auto length = file.size()) {
-    audio.BitrateKbps = AverageKbps(AudioBytes(file, *length, 0), stream->Samples, stream->Rate);
-  }
-  return audio;
+  return FamilyAudio(file, "musepack", stream->Channels, stream->Rate, stream->Samples);
 }
 
 }  // namespace

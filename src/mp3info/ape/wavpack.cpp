@@ -6,7 +6,6 @@
 
 #include "mp3info/ape/end_tags.h"
 #include "mp3info/common/byte_order.h"
-#include "mp3info/common/clamp.h"
 
 namespace mp3info {
 namespace {
@@ -70,34 +69,26 @@ std::optional<AudioFacts> read_audio(fileio::RandomAccessFile& file) {
   if (head.size() < kHeaderSize || !IsWavPack(head)) return std::nullopt;
   const std::uint32_t block_size = ReadLe32(head.substr(4));
   // The block size counts from after the size field.
-  const std::size_t block_end = std::min<std::uint64_t>(head.size(), std::uint64_t{block_size} + 8);
+  const auto block_end =
+      static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), std::uint64_t{block_size} + 8));
   const SubBlockFacts sub_blocks = read_sub_blocks(
       block_end > kHeaderSize ? std::string_view(head).substr(kHeaderSize, block_end - kHeaderSize)
                               : std::string_view());
   const std::uint32_t flags = ReadLe32(head.substr(kFlagsAt));
 
-  AudioFacts audio;
-  audio.Format = "wavpack";
-  audio.Codec = "wavpack";
-  audio.Vbr = true;
-  audio.Channels =
+  const auto channels =
       static_cast<std::int32_t>(sub_blocks.Channels.value_or((flags & kMonoFlag) != 0 ? 1 : 2));
   const std::uint32_t rate_index = (flags >> kRateShift) & kRateMask;
   const std::uint32_t rate =
       rate_index < kRates.size() ? kRates[rate_index] : sub_blocks.SampleRate.value_or(0);
-  if (rate == 0) return audio;
-  audio.SamplingRateHz = ClampToInt32(rate);
-
   const std::uint32_t total_low = ReadLe32(head.substr(kTotalAt));
-  if (total_low == kUnknownTotal) return audio;
-  // The top byte counts units of 2^32 - 1 samples.
-  const std::uint64_t high = static_cast<unsigned char>(head[kTotalHighAt]);
-  const std::uint64_t samples = (high << 32) - high + total_low;
-  audio.Seconds = WholeSeconds(samples, rate);
-  if (const auto length = file.size()) {
-    audio.BitrateKbps = AverageKbps(AudioBytes(file, *length, 0), samples, rate);
+  std::optional<std::uint64_t> samples;
+  if (total_low != kUnknownTotal) {
+    // The top byte counts units of 2^32 - 1 samples.
+    const std::uint64_t high = static_cast<unsigned char>(head[kTotalHighAt]);
+    samples = (high << 32) - high + total_low;
   }
-  return audio;
+  return FamilyAudio(file, "wavpack", channels, rate, samples);
 }
 
 }  // namespace
