@@ -14,6 +14,7 @@ namespace {
 using fixtures::wavpack_block;
 using fixtures::wavpack_rate_flags;
 using fixtures::wavpack_sub_block;
+using namespace std::string_view_literals;
 
 AudioFacts wavpack_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
                          std::int32_t channels) {
@@ -49,36 +50,37 @@ TEST(ReadWavPackFile, RateAndChannelsFromTheFlagsOrTheSubBlocks) {
   constexpr std::uint32_t kMono = 0x4, kOwnRate = 15;
   struct Case {
     const char* shows;
-    fixtures::WavPackFields fields;
+    std::string block;
     AudioFacts expected;
   } const cases[] = {
       {"mono flag",
-       {.flags = wavpack_rate_flags(9) | kMono, .total_samples = 883'234},
+       wavpack_block({.flags = wavpack_rate_flags(9) | kMono, .total_samples = 883'234}),
        wavpack_audio(79, 44100, 20, 1)},
       {"channel sub-block",
-       {.flags = wavpack_rate_flags(9),
-        .total_samples = 883'234,
-        .sub_blocks = wavpack_sub_block(0x0D, "\x06\x3F")},
+       wavpack_block({.flags = wavpack_rate_flags(9),
+                      .total_samples = 883'234,
+                      .sub_blocks = wavpack_sub_block(0x0D, "\x06\x3F")}),
        wavpack_audio(79, 44100, 20, 6)},
       // 370,350 samples at 12,345 Hz: 30 s; 200,038 bytes: 53.3 kbps.
       {"rate sub-block where the table has none",
-       {.flags = wavpack_rate_flags(kOwnRate),
-        .total_samples = 370'350,
-        .sub_blocks = wavpack_sub_block(0x27, "\x39\x30\x00")},
+       wavpack_block({.flags = wavpack_rate_flags(kOwnRate),
+                      .total_samples = 370'350,
+                      .sub_blocks = wavpack_sub_block(0x27, "\x39\x30\x00"sv)}),
        wavpack_audio(53, 12345, 30, 2)},
       {"no rate at all",
-       {.flags = wavpack_rate_flags(kOwnRate), .total_samples = 100},
+       wavpack_block({.flags = wavpack_rate_flags(kOwnRate), .total_samples = 100}),
        wavpack_audio(-1, -1, -1, 2)},
       {"total samples not known",
-       {.flags = wavpack_rate_flags(9), .total_samples = 0xFFFFFFFF},
+       wavpack_block({.flags = wavpack_rate_flags(9), .total_samples = 0xFFFFFFFF}),
        wavpack_audio(-1, 44100, -1, 2)},
       // The top byte counts units of 2^32 - 1: 4,294,967,300 samples at 192 kHz.
       {"40-bit total samples",
-       {.flags = wavpack_rate_flags(14), .total_samples = 5, .total_samples_high = 1},
+       wavpack_block(
+           {.flags = wavpack_rate_flags(14), .total_samples = 5, .total_samples_high = 1}),
        wavpack_audio(0, 192000, 22369, 2)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read_audio(wavpack_block(c.fields) + kAudio), c.expected) << c.shows;
+    EXPECT_EQ(read_audio(c.block + kAudio), c.expected) << c.shows;
   }
 }
 
