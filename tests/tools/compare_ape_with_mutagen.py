@@ -118,7 +118,7 @@ def expected_items(path):
         return items, None
     kbps = int((os.path.getsize(path) - end_tags_size(path)) * 8 / info.length / 1000)
     return items, {"seconds": int(info.length), "hz": info.sample_rate,
-                   "channels": info.channels, "vbr": True, "kbps": kbps}
+                   "channels": int(info.channels), "vbr": True, "kbps": kbps}
 
 
 def tunlex_items(tunlex, files):

@@ -24,6 +24,7 @@ constexpr std::array<std::uint32_t, 15> kRates = {6000,  8000,  9600,  11025, 12
 // Sub-blocks after the header: an id byte (0x80: the size takes three bytes, not one; 0x40:
 // the data is one byte shorter than its words), the size in 16-bit words, the data.
 constexpr std::uint8_t kIdMask = 0x3F, kOddSize = 0x40, kLargeSize = 0x80;
+// The channel count (first byte), and a rate the table lacks (optional data, bit 0x20).
 constexpr std::uint8_t kChannelInfoId = 0x0D, kSampleRateId = 0x27;
 // The sub-blocks looked into: those in the first bytes of the first block.
 constexpr std::size_t kFirstRead = 1024;
