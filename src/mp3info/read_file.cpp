@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "mp3info/ape/apev2_tag.h"
+#include "mp3info/audio_labels.h"
+#include "mp3info/containers.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/id3/id3v1.h"
 #include "mp3info/id3/id3v2_full.h"
@@ -32,6 +34,13 @@ FileFacts read_standard(fileio::RandomAccessFile& file) {
 }
 
 FileFacts read_full(fileio::RandomAccessFile& file) {
+  char head[kContainerHeadSize];
+  const std::size_t got = file.read_at(0, head, sizeof head);
+  if (const FileReaderOf read_container = ContainerReaderFor(std::string_view(head, got))) {
+    FileFacts facts = read_container(file);
+    if (facts.Audio) LabelContainerAudio(*facts.Audio);
+    return facts;
+  }
   FileFacts facts;
   // Some players and gain tools append an APEv2 tag to MP3 files; it ranks between the tags.
   FullTags tags = ReadTagsFull(file, kId3v2WindowSize, ReadApev2Tag(file));
