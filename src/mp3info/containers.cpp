@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "mp3info/ape/monkeys_audio.h"
+#include "mp3info/ape/musepack.h"
+#include "mp3info/ape/wavpack.h"
+
 namespace mp3info {
 namespace {
 
@@ -11,7 +15,11 @@ struct Container {
 };
 
 // One line a container; each test looks at the first bytes only.
-constexpr std::array<Container, 0> kContainers = {};
+constexpr std::array kContainers = {
+    Container{&IsApe, &ReadApeFile},
+    Container{&IsWavPack, &ReadWavPackFile},
+    Container{&IsMusepack, &ReadMusepackFile},
+};
 
 }  // namespace
 
