@@ -21,7 +21,10 @@ import sys
 import mutagen
 import mutagen.apev2
 import mutagen.id3
+import mutagen.monkeysaudio
 import mutagen.mp3
+import mutagen.musepack
+import mutagen.wavpack
 
 # (file, item) -> why the two readers may differ there.
 ALLOWED = {
@@ -32,6 +35,9 @@ ALLOWED = {
 
 ITEMS = {"title": "Title", "artist": "Artist", "album": "Album", "year": "Year",
          "track": "Track", "genre": "Genre"}
+# What tunlex names the container and the codec of each of mutagen's file types.
+FORMATS = {mutagen.monkeysaudio.MonkeysAudio: "ape", mutagen.wavpack.WavPack: "wavpack",
+           mutagen.musepack.Musepack: "musepack"}
 ID3_FRAMES = {"title": "TIT2", "artist": "TPE1", "album": "TALB", "year": "TDRC",
               "track": "TRCK", "genre": "TCON"}
 
@@ -117,7 +123,9 @@ def expected_items(path):
     if isinstance(audio, mutagen.mp3.MP3):
         return items, None
     kbps = int((os.path.getsize(path) - end_tags_size(path)) * 8 / info.length / 1000)
-    return items, {"seconds": int(info.length), "hz": info.sample_rate,
+    name = FORMATS[type(audio)]
+    return items, {"format": name, "codec": name, "seconds": int(info.length),
+                   "hz": info.sample_rate,
                    "channels": int(info.channels), "vbr": True, "kbps": kbps}
 
 
