@@ -26,6 +26,10 @@ import mutagen.mp3
 import mutagen.musepack
 import mutagen.wavpack
 
+# The MP3 comparison's way of running tunlex and spelling a text as the plug-in answers it.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from compare_with_mutagen import as_plugin_text, tunlex_items  # noqa: E402 pylint: disable=wrong-import-position
+
 # (file, item) -> why the two readers may differ there.
 ALLOWED = {
     ("wavpack-6ch.wv", "channels"):
@@ -40,11 +44,6 @@ FORMATS = {mutagen.monkeysaudio.MonkeysAudio: "ape", mutagen.wavpack.WavPack: "w
            mutagen.musepack.Musepack: "musepack"}
 ID3_FRAMES = {"title": "TIT2", "artist": "TPE1", "album": "TALB", "year": "TDRC",
               "track": "TRCK", "genre": "TCON"}
-
-
-def as_plugin_text(text):
-    # The plug-in answers in code page 932; what it lacks becomes "?".
-    return text.encode("cp932", "replace").decode("cp932")
 
 
 def ape_texts(path):
@@ -129,18 +128,6 @@ def expected_items(path):
                    "channels": int(info.channels), "vbr": True, "kbps": kbps}
 
 
-def tunlex_items(tunlex, files):
-    run = subprocess.run([tunlex, "--full-read", "--format", "json", "--encoding", "utf8"]
-                         + files, capture_output=True, check=False)
-    if run.returncode != 0:
-        raise RuntimeError("tunlex exit status %d: %s" % (run.returncode, run.stderr.decode(
-            "utf-8", "replace")))
-    lines = run.stdout.decode("utf-8").splitlines()
-    if len(lines) != len(files):
-        raise RuntimeError("tunlex wrote %d lines for %d files" % (len(lines), len(files)))
-    return [json.loads(line) for line in lines]
-
-
 def report(path, item, ours, theirs, used):
     name = os.path.basename(path)
     # The audio bytes over mutagen's length in floating point against ours from the sample
@@ -162,7 +149,7 @@ def report(path, item, ours, theirs, used):
 def main():
     tunlex, files = sys.argv[1], sys.argv[2:]
     try:
-        answers = tunlex_items(tunlex, files)
+        answers = tunlex_items([tunlex], files)
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  cannot run tunlex: %s" % error)
         return 1
