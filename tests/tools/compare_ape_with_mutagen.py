@@ -12,10 +12,8 @@ Prints each comparison; exits 1 on a difference not in ALLOWED, and on an entry 
 that no longer happens, so the list stays the exact set of known differences.
 """
 
-import json
 import os
 import struct
-import subprocess
 import sys
 
 import mutagen
