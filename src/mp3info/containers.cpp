@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "mp3info/ape/monkeys_audio.h"
+#include "mp3info/ape/musepack.h"
+#include "mp3info/ape/wavpack.h"
 #include "mp3info/asf/asf_file.h"
 #include "mp3info/mp4/mp4_file.h"
 
@@ -17,6 +20,9 @@ struct Container {
 constexpr auto kContainers = std::to_array<Container>({
     {IsMp4, ReadMp4File},
     {IsAsf, ReadAsfFile},
+    {IsApe, ReadApeFile},
+    {IsWavPack, ReadWavPackFile},
+    {IsMusepack, ReadMusepackFile},
 });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "mp3info/ape/apev2_tag.h"
 #include "mp3info/audio_labels.h"
 #include "mp3info/containers.h"
 #include "mp3info/evaluate.h"
@@ -41,7 +42,8 @@ FileFacts read_full(fileio::RandomAccessFile& file) {
     return facts;
   }
   FileFacts facts;
-  FullTags tags = ReadTagsFull(file);
+  // Some players and gain tools append an APEv2 tag to MP3 files; it ranks between the tags.
+  FullTags tags = ReadTagsFull(file, kId3v2WindowSize, ReadApev2Tag(file));
   facts.Tags = std::move(tags.Texts);
   facts.Audio = ReadAudioFull(file, tags.AudioOffset);
   return facts;

@@ -8,6 +8,7 @@
 
 #include "mp3info/read_file.h"
 #include "support/asf_builder.h"
+#include "support/ape_builder.h"
 #include "support/faulty_file.h"
 #include "support/mp3_builder.h"
 
@@ -54,6 +55,31 @@ std::vector<Fixture> fixtures_of_every_reader() {
                                         fixtures::AsfDword("WM/TrackNumber", 3),
                                         {"IsVBR", 2, fixtures::le32(1)}})
                      .build()});
+  const std::string ape_tags =
+      fixtures::Apev2Builder()
+          .item("Cover Art (Front)", std::string(3000, '\x11'), fixtures::kApeBinaryItem)
+          .item("Title", "APE title")
+          .item("Year", "2004-05-06")
+          .build() +
+      fixtures::id3v1_tag({.artist = "v1 artist"});
+  const std::string audio(2000, '\x55');
+  all.push_back({"Monkey's Audio",
+                 fixtures::monkeys_audio_header({.final_frame_blocks = 500, .total_frames = 2}) +
+                     audio + ape_tags});
+  all.push_back({"WavPack", fixtures::wavpack_block(
+                                {.flags = fixtures::wavpack_rate_flags(9),
+                                 .total_samples = 44100 * 3,
+                                 .sub_blocks = fixtures::wavpack_sub_block(0x0D, "\x06")}) +
+                                audio + ape_tags});
+  all.push_back(
+      {"Musepack SV8", fixtures::musepack_sv8_stream({.samples = 44100 * 3}) + audio + ape_tags});
+  all.push_back(
+      {"MP3 with APEv2", fixtures::Mp3FileBuilder()
+                             .id3v2(Id3v2Builder(3).text_frame("TALB", "v2 album").build())
+                             .frame(MpegFrameBuilder(), 40)
+                             .audio(ape_tags)
+                             .build(),
+       true});
   return all;
 }
 

@@ -122,6 +122,18 @@ TEST(Readings, EachFeatureAsEachReadingSeesIt) {
        {"MPEG-1 L3 @30: 128 kbps [9], 44100 Hz [0], mode 1, CBR, 1 s", "v2 title||128k|44.1k|CBR"},
        {"MPEG-1 L3 @30: 128 kbps [9], 44100 Hz [0], mode 1, CBR, 1 s",
         "v2 title|v1 artist|128k|44.1k|CBR"}},
+      // Full reading ranks an APEv2 tag between the ID3v2 and ID3v1 tags, as players do.
+      {"APEv2 between ID3v2 and ID3v1",
+       Mp3FileBuilder()
+           .id3v2(v23)
+           .frame(frame, 40)
+           .audio(fixtures::ape_tag("Artist", "ape artist"))
+           .id3v1(v1)
+           .build(),
+       std::nullopt,
+       {"MPEG-1 L3 @30: 128 kbps [9], 44100 Hz [0], mode 1, CBR, 1 s", "v2 title||128k|44.1k|CBR"},
+       {"MPEG-1 L3 @30: 128 kbps [9], 44100 Hz [0], mode 1, CBR, 1 s",
+        "v2 title|ape artist|128k|44.1k|CBR"}},
       // 40 frames of 52 bytes at 16 kbps and 22.05 kHz: no label stands for either.
       {"ID3v2.3 in UTF-16, MPEG-2",
        Mp3FileBuilder()

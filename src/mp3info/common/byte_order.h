@@ -27,6 +27,12 @@ inline std::uint32_t ReadBe24(std::string_view bytes) {
   return byte(0) << 16 | byte(1) << 8 | byte(2);
 }
 
+// The two bytes at the start of `bytes` (which holds at least two) as a little-endian number.
+inline std::uint16_t ReadLe16(std::string_view bytes) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[1]) << 8 |
+                                    static_cast<unsigned char>(bytes[0]));
+}
+
 // The four bytes at the start of `bytes` (which holds at least four) as a little-endian number,
 // as APEv2 writes its sizes.
 inline std::uint32_t ReadLe32(std::string_view bytes) {

@@ -144,18 +144,22 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const Id3v2Header& header,
   return texts;
 }
 
-void fill_empty_from_v1(fileio::RandomAccessFile& file, TagTexts& texts) {
-  if (all_filled(texts)) return;
-  const TagTexts v1 = ReadId3v1Tag(file, PlayersGenreName);
+void fill_empty_from(const TagTexts& other, TagTexts& texts) {
   for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,
                       &TagTexts::Track, &TagTexts::Genre}) {
-    if ((texts.*member).empty()) texts.*member = v1.*member;
+    if ((texts.*member).empty()) texts.*member = other.*member;
   }
+}
+
+void fill_empty_from_v1(fileio::RandomAccessFile& file, TagTexts& texts) {
+  if (all_filled(texts)) return;
+  fill_empty_from(ReadId3v1Tag(file, PlayersGenreName), texts);
 }
 
 }  // namespace
 
-FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size) {
+FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size,
+                      const TagTexts& end_tag) {
   FullTags tags;
   if (const auto header = ReadId3v2Header(file, 0)) {
     tags.Texts = read_frames(file, *header, window_size);
@@ -166,6 +170,7 @@ FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size) {
       tags.AudioOffset += next->end_of_tag();
     }
   }
+  fill_empty_from(end_tag, tags.Texts);
   fill_empty_from_v1(file, tags.Texts);
   return tags;
 }

@@ -18,10 +18,12 @@ struct FullTags {
 };
 
 // Reads the tags of `file` as the common players do: an ID3v2 tag of version 2.2, 2.3 or 2.4 at
-// the start, in any of its four text encodings, each item it leaves empty taken from an ID3v1
-// tag at the end, genre numbers up to 191 named. Texts in UTF-16 or UTF-8 are converted to code
-// page 932; texts of encoding 0 keep their bytes. Whatever the file claims, it costs a window
-// of `window_size` bytes and at most kMaxItemTextSize per item.
-FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size = kId3v2WindowSize);
+// the start, in any of its four text encodings, each item it leaves empty taken from
+// `end_tag` (the texts of another tag of the file, which the players rank above ID3v1), then
+// from an ID3v1 tag at the end, genre numbers up to 191 named. Texts in UTF-16 or UTF-8 are
+// converted to code page 932; texts of encoding 0 keep their bytes. Whatever the file claims,
+// it costs a window of `window_size` bytes and at most kMaxItemTextSize per item.
+FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size = kId3v2WindowSize,
+                      const TagTexts& end_tag = {});
 
 }  // namespace mp3info

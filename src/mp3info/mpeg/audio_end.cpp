@@ -14,7 +14,8 @@ namespace {
 
 // APEv2 footer, and header: "APETAGEX", version, tag size (items and footer), item count,
 // flags, all 32-bit little-endian, then 8 reserved bytes.
-constexpr std::size_t kApeSizeAt = 12, kApeFlagsAt = 20, kApePartSize = 32;
+constexpr std::size_t kApeVersionAt = 8, kApeSizeAt = 12, kApeCountAt = 16, kApeFlagsAt = 20,
+                      kApePartSize = 32;
 constexpr std::uint32_t kApeHasHeader = 0x80000000;
 
 // Lyrics3 v2 ends with the block's size in six decimal digits and "LYRICS200"; the size
@@ -44,14 +45,9 @@ std::optional<std::uint64_t> id3v1_before(fileio::RandomAccessFile& file, std::u
 
 std::optional<std::uint64_t> ape_before(fileio::RandomAccessFile& file, std::uint64_t end,
                                         std::uint64_t start) {
-  const auto footer = bytes_before(file, end, start, kApePartSize);
-  if (!footer || !footer->starts_with("APETAGEX")) return std::nullopt;
-  const std::uint64_t size = ReadLe32(std::string_view(*footer).substr(kApeSizeAt));
-  const bool has_header =
-      (ReadLe32(std::string_view(*footer).substr(kApeFlagsAt)) & kApeHasHeader) != 0;
-  const std::uint64_t whole = size + (has_header ? kApePartSize : 0);
-  if (size < kApePartSize || whole > end - start) return std::nullopt;
-  return whole;
+  const auto tag = FindApeTagEndingAt(file, end, start);
+  if (!tag) return std::nullopt;
+  return tag->WholeSize;
 }
 
 std::optional<std::uint64_t> lyrics2_before(fileio::RandomAccessFile& file, std::uint64_t end,
@@ -86,6 +82,22 @@ std::optional<std::uint64_t> lyrics1_before(fileio::RandomAccessFile& file, std:
 }
 
 }  // namespace
+
+std::optional<ApeTagPlace> FindApeTagEndingAt(fileio::RandomAccessFile& file, std::uint64_t end,
+                                              std::uint64_t start) {
+  const auto footer = bytes_before(file, end, start, kApePartSize);
+  if (!footer || !footer->starts_with("APETAGEX")) return std::nullopt;
+  const std::string_view fields(*footer);
+  const std::uint64_t size = ReadLe32(fields.substr(kApeSizeAt));
+  const bool has_header = (ReadLe32(fields.substr(kApeFlagsAt)) & kApeHasHeader) != 0;
+  const std::uint64_t whole = size + (has_header ? kApePartSize : 0);
+  if (size < kApePartSize || whole > end - start) return std::nullopt;
+  return ApeTagPlace{.ItemsOffset = end - size,
+                     .ItemsSize = size - kApePartSize,
+                     .ItemCount = ReadLe32(fields.substr(kApeCountAt)),
+                     .Version = ReadLe32(fields.substr(kApeVersionAt)),
+                     .WholeSize = whole};
+}
 
 std::uint64_t FindAudioEnd(fileio::RandomAccessFile& file, std::uint64_t length,
                            std::uint64_t audio_start) {
