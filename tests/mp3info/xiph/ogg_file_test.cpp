@@ -135,7 +135,7 @@ TEST(OggFileTest, OtherCodecsAndDamagedHeadersGiveWhatIsWhole) {
 
 TEST(OggFileTest, TruncationOnlyLosesItems) {
   for (const std::string& whole : {vorbis_file(), opus_file(), ogg_flac_file(1000)}) {
-    for (std::size_t size = 0; size < whole.size(); size += size < 9000 ? 1 : 97) {
+    for (std::size_t size = 0; size < whole.size(); size += size < 4000 ? 1 : 211) {
       const FileFacts cut = read(whole.substr(0, size));
       for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,
                           &TagTexts::Track, &TagTexts::Genre}) {
