@@ -28,7 +28,8 @@ constexpr std::string_view kOggFlacHead =
 constexpr std::size_t kFirstPacketPrefix = 51;
 constexpr std::size_t kVorbisIdSize = 28;
 constexpr std::size_t kOpusHeadSize = 19;
-// Opus counts its granule positions at 48 kHz, whatever rate was encoded.
+// Opus decodes, and counts its granule positions, at 48 kHz whatever rate was encoded; the
+// header's input rate only records the source's.
 constexpr std::int32_t kOpusClockHz = 48000;
 // Ogg FLAC: "\x7FFLAC", version (2), header packet count (2), "fLaC", STREAMINFO's block
 // header, STREAMINFO.
