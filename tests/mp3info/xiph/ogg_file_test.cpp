@@ -103,6 +103,18 @@ TEST(OggFileTest, ACommentOverManyPagesIsReassembledAndItsPicturePassedOver) {
   EXPECT_LT(file.bytes_read, 40 * 1024u);
 }
 
+TEST(OggFileTest, PagesOfAnotherStreamArePassedOver) {
+  std::string bytes = opus_file();
+  const std::size_t second_page = bytes.find("OggS", 4);
+  const std::string other = fixtures::ogg_page(0x9999, 0, 0, 0x02, {5}, "other");
+  bytes.insert(second_page, other);
+  bytes += fixtures::ogg_page(0x9999, 1, 48000 * 60, 0x04, {5}, "later");
+  const FileFacts facts = read(bytes);
+  EXPECT_EQ(facts.Tags, kTexts);
+  ASSERT_TRUE(facts.Audio);
+  EXPECT_EQ(facts.Audio->Seconds, 5);
+}
+
 TEST(OggFileTest, ALastPageWithAWrongChecksumGivesWayToTheOneBefore) {
   std::string bytes = vorbis_file();
   const std::size_t last = bytes.rfind("OggS");
