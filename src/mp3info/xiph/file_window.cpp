@@ -22,7 +22,7 @@ std::string_view FileWindow::bytes(std::uint64_t offset, std::size_t count,
     const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(
         std::clamp(read_ahead, count, kXiphWindowSize), file_size_ - offset));
     window_start_ = offset;
-    window_length_ = file_.read_at(offset, buffer_.get(), wanted);
+    window_length_ = read_direct(offset, buffer_.get(), wanted);
     count = std::min(count, window_length_);
   }
   return {buffer_.get() + (offset - window_start_), count};
@@ -38,8 +38,16 @@ std::size_t FileWindow::append(std::uint64_t offset, std::size_t count, std::str
   }
   const std::size_t before = out.size();
   out.resize(before + count);
-  const std::size_t got = file_.read_at(offset, out.data() + before, count);
+  const std::size_t got = read_direct(offset, out.data() + before, count);
   out.resize(before + got);
+  return got;
+}
+
+std::size_t FileWindow::read_direct(std::uint64_t offset, char* buffer, std::size_t count) {
+  if (offset >= file_size_) return 0;
+  count = static_cast<std::size_t>(std::min<std::uint64_t>(count, file_size_ - offset));
+  const std::size_t got = file_.read_at(offset, buffer, count);
+  if (got < count && size_known_) came_short_ = true;
   return got;
 }
 

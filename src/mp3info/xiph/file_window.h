@@ -33,10 +33,18 @@ class FileWindow {
   // many it appended.
   std::size_t append(std::uint64_t offset, std::size_t count, std::string& out);
 
+  // Reads up to `count` bytes at `offset` into `buffer`, past the window; how many.
+  std::size_t read_direct(std::uint64_t offset, char* buffer, std::size_t count);
+
+  // Whether a read gave fewer bytes than the file's size promised: what was read after it may
+  // be of another file than the one the rest was, so no fact measured from it is shown.
+  bool came_short() const { return came_short_; }
+
  private:
   fileio::RandomAccessFile& file_;
   std::uint64_t file_size_;
   bool size_known_;
+  bool came_short_ = false;
   std::unique_ptr<char[]> buffer_;
   std::uint64_t window_start_ = 0;
   std::size_t window_length_ = 0;

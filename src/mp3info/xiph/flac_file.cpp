@@ -91,7 +91,7 @@ FileFacts ReadFlacFile(fileio::RandomAccessFile& file) {
   if (audio_start && window.size_known() && *audio_start <= window.file_size()) {
     audio.BitrateKbps = AverageKbps(window.file_size() - *audio_start, seconds);
   }
-  facts.Audio = audio;
+  if (!window.came_short()) facts.Audio = audio;
   return facts;
 }
 

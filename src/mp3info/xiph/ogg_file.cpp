@@ -83,10 +83,8 @@ HeaderWalk read_flac_headers(OggPacketStream& packets, int count) {
   return walk;
 }
 
-std::optional<std::uint64_t> last_granule(fileio::RandomAccessFile& file, FileWindow& window,
-                                          const OggPacketStream& packets) {
-  if (!window.size_known()) return std::nullopt;
-  return LastGranule(file, window.file_size(), packets.serial(), packets.page_end());
+std::optional<std::uint64_t> last_granule(FileWindow& window, const OggPacketStream& packets) {
+  return LastGranule(window, packets.serial(), packets.page_end());
 }
 
 void set_average_kbps(AudioFacts& audio, const FileWindow& window,
@@ -111,8 +109,7 @@ std::int32_t vorbis_stated_bps(std::string_view id) {
   return static_cast<std::int32_t>(nominal);
 }
 
-FileFacts read_vorbis(fileio::RandomAccessFile& file, FileWindow& window, OggPacketStream& packets,
-                      std::string_view id) {
+FileFacts read_vorbis(FileWindow& window, OggPacketStream& packets, std::string_view id) {
   FileFacts facts;
   // The setup header follows the comment packet.
   HeaderWalk walk = read_comment_packet(packets, kVorbisComment, 1);
@@ -120,7 +117,7 @@ FileFacts read_vorbis(fileio::RandomAccessFile& file, FileWindow& window, OggPac
   if (id.size() < kVorbisIdSize) return facts;
   const std::uint32_t rate = ReadLe32(id.substr(12));
   if (rate == 0 || rate > std::numeric_limits<std::int32_t>::max()) return facts;
-  const auto granule = last_granule(file, window, packets);
+  const auto granule = last_granule(window, packets);
   const double seconds = granule ? static_cast<double>(*granule) / rate : -1;
   AudioFacts audio = XiphAudio("ogg", "vorbis", seconds);
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
@@ -135,14 +132,13 @@ FileFacts read_vorbis(fileio::RandomAccessFile& file, FileWindow& window, OggPac
   return facts;
 }
 
-FileFacts read_opus(fileio::RandomAccessFile& file, FileWindow& window, OggPacketStream& packets,
-                    std::string_view head) {
+FileFacts read_opus(FileWindow& window, OggPacketStream& packets, std::string_view head) {
   FileFacts facts;
   HeaderWalk walk = read_comment_packet(packets, kOpusTags, 0);
   facts.Tags = std::move(walk.Tags);
   if (head.size() < kOpusHeadSize) return facts;
   const std::uint32_t pre_skip = le16(head.substr(10));
-  const auto granule = last_granule(file, window, packets);
+  const auto granule = last_granule(window, packets);
   const double seconds =
       granule ? static_cast<double>(*granule - std::min<std::uint64_t>(*granule, pre_skip)) /
                     kOpusClockHz
@@ -155,8 +151,7 @@ FileFacts read_opus(fileio::RandomAccessFile& file, FileWindow& window, OggPacke
   return facts;
 }
 
-FileFacts read_ogg_flac(fileio::RandomAccessFile& file, FileWindow& window,
-                        OggPacketStream& packets, std::string_view head) {
+FileFacts read_ogg_flac(FileWindow& window, OggPacketStream& packets, std::string_view head) {
   FileFacts facts;
   HeaderWalk walk =
       read_flac_headers(packets, head.size() >= kOggFlacCountAt + 2
@@ -168,7 +163,7 @@ FileFacts read_ogg_flac(fileio::RandomAccessFile& file, FileWindow& window,
   double seconds = -1;
   if (info->TotalSamples != 0) {
     seconds = static_cast<double>(info->TotalSamples) / info->SamplingRateHz;
-  } else if (const auto granule = last_granule(file, window, packets)) {
+  } else if (const auto granule = last_granule(window, packets)) {
     seconds = static_cast<double>(*granule) / info->SamplingRateHz;
   }
   AudioFacts audio = XiphAudio("ogg", "flac", seconds);
@@ -189,10 +184,17 @@ FileFacts ReadOggFile(fileio::RandomAccessFile& file) {
   if (!packets.next_packet()) return {};
   std::string head;
   packets.read(kFirstPacketPrefix, head);
-  if (head.starts_with(kVorbisId)) return read_vorbis(file, window, packets, head);
-  if (head.starts_with(kOpusHead)) return read_opus(file, window, packets, head);
-  if (head.starts_with(kOggFlacHead)) return read_ogg_flac(file, window, packets, head);
-  return {};
+  FileFacts facts;
+  if (head.starts_with(kVorbisId)) {
+    facts = read_vorbis(window, packets, head);
+  } else if (head.starts_with(kOpusHead)) {
+    facts = read_opus(window, packets, head);
+  } else if (head.starts_with(kOggFlacHead)) {
+    facts = read_ogg_flac(window, packets, head);
+  }
+  // Facts measured after a read came short may not be this file's.
+  if (window.came_short()) facts.Audio.reset();
+  return facts;
 }
 
 }  // namespace mp3info

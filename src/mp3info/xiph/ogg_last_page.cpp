@@ -68,20 +68,22 @@ std::uint32_t OggPageChecksum(std::string_view page) {
   return crc;
 }
 
-std::optional<std::uint64_t> LastGranule(fileio::RandomAccessFile& file, std::uint64_t file_size,
-                                         std::uint32_t serial, std::uint64_t not_before) {
-  if (file_size <= not_before) return std::nullopt;
+std::optional<std::uint64_t> LastGranule(FileWindow& file, std::uint32_t serial,
+                                         std::uint64_t not_before) {
+  const std::uint64_t file_size = file.file_size();
+  if (!file.size_known() || file_size <= not_before) return std::nullopt;
   const std::uint64_t span = file_size - not_before;
   const auto tail_size = static_cast<std::size_t>(std::min<std::uint64_t>(kShortTail, span));
   std::string tail(tail_size, '\0');
-  if (file.read_at(file_size - tail_size, tail.data(), tail_size) != tail_size) return std::nullopt;
+  if (file.read_direct(file_size - tail_size, tail.data(), tail_size) != tail_size)
+    return std::nullopt;
   if (auto granule = last_granule_in(tail, serial)) return granule;
   const auto long_size = static_cast<std::size_t>(std::min<std::uint64_t>(kLargestPage, span));
   if (long_size <= tail_size) return std::nullopt;
   // Only the bytes before the short tail are read again.
   const std::size_t before_size = long_size - tail_size;
   std::string whole(before_size, '\0');
-  if (file.read_at(file_size - long_size, whole.data(), before_size) != before_size) {
+  if (file.read_direct(file_size - long_size, whole.data(), before_size) != before_size) {
     return std::nullopt;
   }
   whole += tail;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "fileio/file_system.h"
+#include "mp3info/xiph/file_window.h"
 
 namespace mp3info {
 
@@ -15,7 +15,7 @@ std::uint32_t OggPageChecksum(std::string_view page);
 // backwards from the file's end, first in a short tail, then in one as long as the largest page
 // can be; a page counts only whole, within the file and with its checksum right. nullopt when
 // none does, or the search would reach before `not_before`.
-std::optional<std::uint64_t> LastGranule(fileio::RandomAccessFile& file, std::uint64_t file_size,
-                                         std::uint32_t serial, std::uint64_t not_before);
+std::optional<std::uint64_t> LastGranule(FileWindow& file, std::uint32_t serial,
+                                         std::uint64_t not_before);
 
 }  // namespace mp3info
