@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "mp3info/xiph/flac_file.h"
+#include "mp3info/xiph/ogg_file.h"
+
 namespace mp3info {
 namespace {
 
@@ -11,7 +14,10 @@ struct Container {
 };
 
 // One line a container; each test looks at the first bytes only.
-constexpr std::array<Container, 0> kContainers = {};
+constexpr std::array<Container, 2> kContainers = {{
+    {&IsFlac, &ReadFlacFile},
+    {&IsOgg, &ReadOggFile},
+}};
 
 }  // namespace
 
