@@ -63,13 +63,17 @@ def expected_items(path):
     audio = mutagen.File(path)
     info = audio.info
     if isinstance(audio, mutagen.flac.FLAC):
+        kind = ("flac", "flac")
         bitrate, sampling = info.bitrate // 1000, info.sample_rate
     elif isinstance(audio, mutagen.oggvorbis.OggVorbis):
+        kind = ("ogg", "vorbis")
         bitrate, sampling = info.bitrate // 1000, info.sample_rate
     elif isinstance(audio, mutagen.oggopus.OggOpus):
+        kind = ("ogg", "opus")
         bitrate = average_kbps(path, audio_pages_start(path, 2), info.length)
         sampling = ffprobe_sample_rate(path)
     elif isinstance(audio, mutagen.oggflac.OggFLAC):
+        kind = ("ogg", "flac")
         with open(path, "rb") as fileobj:
             first = mutagen.ogg.OggPage(fileobj).packets[0]
         headers = 1 + int.from_bytes(first[7:9], "big")
@@ -95,6 +99,9 @@ def expected_items(path):
         # Lossless, Vorbis and Opus all vary their bitrate.
         "mode": "(VBR)",
         "channels": CHANNELS.get(info.channels, str(info.channels)),
+        "audio.format": kind[0],
+        "audio.codec": kind[1],
+        "audio.channels": info.channels,
     }
 
 
@@ -106,7 +113,8 @@ def compare(path, got, used):
         return 1
     failures = 0
     for item, theirs in expected.items():
-        ours = got.get(item)
+        ours = (got.get("audio") or {}).get(item[len("audio."):]) if item.startswith(
+            "audio.") else got.get(item)
         if ours == theirs:
             print("ok    %-26s %-8s %r" % (path, item, ours))
         elif (path, item) in ALLOWED:
