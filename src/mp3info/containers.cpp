@@ -7,6 +7,8 @@
 #include "mp3info/ape/wavpack.h"
 #include "mp3info/asf/asf_file.h"
 #include "mp3info/mp4/mp4_file.h"
+#include "mp3info/xiph/flac_file.h"
+#include "mp3info/xiph/ogg_file.h"
 
 namespace mp3info {
 namespace {
@@ -23,6 +25,8 @@ constexpr auto kContainers = std::to_array<Container>({
     {IsApe, ReadApeFile},
     {IsWavPack, ReadWavPackFile},
     {IsMusepack, ReadMusepackFile},
+    {IsFlac, ReadFlacFile},
+    {IsOgg, ReadOggFile},
 });
 
 }  // namespace

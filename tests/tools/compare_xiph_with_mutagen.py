@@ -1,0 +1,143 @@
+"""Reads FLAC and Ogg (Vorbis, Opus, FLAC) files with tunlex's full reading and with mutagen,
+and compares item by item.
+
+    compare_xiph_with_mutagen.py [--runner PROGRAM] PATH/TO/tunlex FILE...
+
+mutagen gives FLAC's bitrate as the frames' bytes over the time, and Vorbis's as the header's
+nominal one; for Opus and Ogg FLAC it gives none, and the expected one is worked out the same
+way as FLAC's, the audio pages after the header packets (found by mutagen's page reader) over
+mutagen's time. Opus plays at 48 kHz whatever rate was encoded, as ffprobe shows it.
+
+Prints each comparison; exits 1 on a difference not in ALLOWED, and on an entry of ALLOWED
+that no longer happens, so the list stays the exact set of known differences.
+"""
+
+import os
+import subprocess
+import sys
+
+import mutagen
+import mutagen.flac
+import mutagen.ogg
+import mutagen.oggflac
+import mutagen.oggopus
+import mutagen.oggvorbis
+
+from compare_with_mutagen import as_plugin_text, compare_files, play_time
+
+# (file, item) -> why the two readers may differ there. None today.
+ALLOWED = {}
+
+CHANNELS = {1: "SingleChannel", 2: "Stereo"}
+
+
+def first_value(tags, key):
+    values = tags.get(key) if tags is not None else None
+    return values[0] if values else ""
+
+
+def audio_pages_start(path, header_packets):
+    """Where the page after the one that ends the header packets starts."""
+    ended = 0
+    with open(path, "rb") as fileobj:
+        while True:
+            offset = fileobj.tell()
+            page = mutagen.ogg.OggPage(fileobj)
+            ended += len(page.packets) - (0 if page.complete else 1)
+            if ended >= header_packets:
+                return offset + page.size
+
+
+def average_kbps(path, audio_start, length):
+    return int((os.path.getsize(path) - audio_start) * 8 / length) // 1000
+
+
+def ffprobe_sample_rate(path):
+    run = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                          "stream=sample_rate", "-of", "csv=p=0", path],
+                         capture_output=True, check=True, text=True)
+    return int(run.stdout.strip())
+
+
+def expected_items(path):
+    audio = mutagen.File(path)
+    info = audio.info
+    if isinstance(audio, mutagen.flac.FLAC):
+        kind = ("flac", "flac")
+        bitrate, sampling = info.bitrate // 1000, info.sample_rate
+    elif isinstance(audio, mutagen.oggvorbis.OggVorbis):
+        kind = ("ogg", "vorbis")
+        bitrate, sampling = info.bitrate // 1000, info.sample_rate
+    elif isinstance(audio, mutagen.oggopus.OggOpus):
+        kind = ("ogg", "opus")
+        bitrate = average_kbps(path, audio_pages_start(path, 2), info.length)
+        sampling = ffprobe_sample_rate(path)
+    elif isinstance(audio, mutagen.oggflac.OggFLAC):
+        kind = ("ogg", "flac")
+        with open(path, "rb") as fileobj:
+            first = mutagen.ogg.OggPage(fileobj).packets[0]
+        headers = 1 + int.from_bytes(first[7:9], "big")
+        bitrate = average_kbps(path, audio_pages_start(path, headers), info.length)
+        sampling = info.sample_rate
+    else:
+        raise ValueError("not a FLAC or Ogg file mutagen knows: %r" % type(audio))
+    tags = audio.tags
+    track = as_plugin_text(first_value(tags, "tracknumber"))
+    # The default track option pads a one-character track with "0".
+    if len(track.encode("cp932")) == 1:
+        track = "0" + track
+    return {
+        "title": as_plugin_text(first_value(tags, "title")),
+        "artist": as_plugin_text(first_value(tags, "artist")),
+        "album": as_plugin_text(first_value(tags, "album")),
+        "year": as_plugin_text(first_value(tags, "date")[:4]),
+        "track": track,
+        "genre": as_plugin_text(first_value(tags, "genre")),
+        "time": play_time(int(info.length)),
+        "bitrate": str(bitrate),
+        "sampling": str(sampling),
+        # Lossless, Vorbis and Opus all vary their bitrate.
+        "mode": "(VBR)",
+        "channels": CHANNELS.get(info.channels, str(info.channels)),
+        "audio.format": kind[0],
+        "audio.codec": kind[1],
+        "audio.channels": info.channels,
+    }
+
+
+def compare(path, got, used):
+    try:
+        expected = expected_items(path)
+    except Exception as error:  # pylint: disable=broad-except
+        print("FAIL  %-26s cannot compare: %s" % (path, error))
+        return 1
+    failures = 0
+    for item, theirs in expected.items():
+        ours = (got.get("audio") or {}).get(item[len("audio."):]) if item.startswith(
+            "audio.") else got.get(item)
+        if ours == theirs:
+            print("ok    %-26s %-8s %r" % (path, item, ours))
+        elif (path, item) in ALLOWED:
+            used.add((path, item))
+            print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
+                  (path, item, ours, theirs, ALLOWED[(path, item)]))
+        else:
+            print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
+            failures += 1
+    return failures
+
+
+def main():
+    used = set()
+    failures = compare_files(sys.argv[1:], lambda path, got: compare(path, got, used))
+    if failures is None:
+        return 1
+    for key in sorted(set(ALLOWED) - used):
+        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
+        failures += 1
+    print("%d mismatches" % failures)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
