@@ -1,6 +1,7 @@
 """Reads WAV, AIFF and DSF files with tunlex's full reading and with mutagen, and compares item
 by item. mutagen reads the ID3v2 tag of these files only; an item it leaves empty is taken from
-ffprobe, which also reads the text chunks (RIFF INFO, AIFF NAME and AUTH).
+ffprobe, which also reads the text chunks (RIFF INFO, AIFF NAME and AUTH). A file mutagen cannot
+open (RF64) is compared with ffprobe alone.
 
     compare_riff_with_mutagen.py [--runner PROGRAM] PATH/TO/tunlex FILE...
 
@@ -32,16 +33,36 @@ FFPROBE_KEYS = {
 }
 
 
+def ffprobe(path):
+    run = subprocess.run(["ffprobe", "-v", "error", "-show_entries",
+                          "format_tags:stream=duration,bit_rate,sample_rate,channels", "-of",
+                          "json", path], capture_output=True, check=True)
+    return json.loads(run.stdout)
+
+
 def ffprobe_tags(path):
-    run = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags", "-of", "json",
-                          path], capture_output=True, check=True)
-    tags = json.loads(run.stdout).get("format", {}).get("tags", {})
+    tags = ffprobe(path).get("format", {}).get("tags", {})
     return {key.lower(): value for key, value in tags.items()}
 
 
+class FfprobeInfo:  # pylint: disable=too-few-public-methods
+    """The stream as ffprobe reads it, for a file mutagen cannot open (RF64)."""
+
+    def __init__(self, path):
+        stream = ffprobe(path)["streams"][0]
+        self.length = float(stream["duration"])
+        self.bitrate = int(stream["bit_rate"])
+        self.sample_rate = int(stream["sample_rate"])
+        self.channels = int(stream["channels"])
+
+
 def expected_items(path):
-    audio = mutagen.File(path)
-    tags, info = audio.tags, audio.info
+    try:
+        audio = mutagen.File(path)
+        tags, info = audio.tags, audio.info
+    except mutagen.MutagenError as error:
+        print("      %-26s mutagen cannot read it (%s): ffprobe's" % (path, error))
+        tags, info = None, FfprobeInfo(path)
     genres = tags["TCON"].genres if tags is not None and "TCON" in tags else []
     items = {
         "artist": first_text(tags, "TPE1"),

@@ -123,7 +123,9 @@ TEST(AiffFile, ACutFileOnlyLosesItems) {
       EXPECT_TRUE((full.Tags.*member).starts_with(cut.Tags.*member));
     }
     EXPECT_EQ(cut.Tags.Artist, "");
-    if (cut.Audio) EXPECT_EQ(cut.Audio->SamplingRateHz, 8000);
+    if (cut.Audio) {
+      EXPECT_EQ(cut.Audio->SamplingRateHz, 8000);
+    }
   }
 }
 

@@ -79,7 +79,9 @@ TEST(DsfFile, ACutFileOnlyLosesItems) {
     SCOPED_TRACE(length);
     const FileFacts cut = read_dsf(whole.substr(0, length));
     EXPECT_TRUE(std::string("Title").starts_with(cut.Tags.Title));
-    if (cut.Audio) EXPECT_EQ(cut.Audio->Seconds, 1);
+    if (cut.Audio) {
+      EXPECT_EQ(cut.Audio->Seconds, 1);
+    }
   }
 }
 
