@@ -15,12 +15,14 @@ namespace host {
 
 // The audio facts of a read, as numbers rather than the user's labels.
 struct AudioNumbers {
-  bool found = false;         // an MPEG audio header; the rest holds only when it is
+  bool found = false;         // audio the reading accepts; the rest holds only when it is
   std::int32_t seconds = -1;  // -1: not known
   std::int32_t kbps = -1;
   std::int32_t hz = -1;
   bool vbr = false;
   std::int32_t channels = -1;
+  std::string format;  // the container and the codec read, by short names ("mpeg", "mp3")
+  std::string codec;
 };
 
 // Reads files and answers from the record the last read left. One reader serves one thread.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The MP3 files of a folder given on the command line.
+// The audio files of a folder given on the command line.
 
 #include <functional>
 #include <string>
@@ -13,10 +13,11 @@ namespace host {
 // Gets a path that cannot be read and the system's reason (UTF-8).
 using ReportUnreadable = std::function<void(const std::string& path, const std::string& reason)>;
 
-// Adds the MP3 files of `folder` in name order, subfolders in place when recursive. False when
+// Adds the MP3 files of `folder` in name order (with `all_formats`, the files of every format
+// full reading reads, by their usual extensions), subfolders in place when recursive. False when
 // the folder or one below it cannot be listed, or holds a name the system's paths cannot spell;
 // each is given to `report`.
-bool AddFolder(const std::string& folder, bool recursive, HostSystem& system,
+bool AddFolder(const std::string& folder, bool recursive, bool all_formats, HostSystem& system,
                const ReportUnreadable& report, std::vector<std::string>& files);
 
 }  // namespace host

@@ -40,7 +40,9 @@ AudioNumbers numbers_of(const std::optional<mp3info::AudioFacts>& audio) {
   numbers.found = true;
   numbers.seconds = audio->Seconds;
   numbers.vbr = audio->Vbr;
-  numbers.channels = audio->ChannelMode == mp3info::kSingleChannel ? 1 : 2;
+  numbers.channels = audio->Channels;
+  numbers.format = audio->Format;
+  numbers.codec = audio->Codec;
   numbers.kbps = audio->BitrateKbps > 0 ? audio->BitrateKbps : -1;  // free format: none
   numbers.hz = audio->SamplingRateHz > 0 ? audio->SamplingRateHz : -1;
   return numbers;

@@ -104,7 +104,9 @@ constexpr CommandLineWord kWords[] = {
      .synopsis = "PATH...",
      .lines = FilesLine,
      .help = "a file (whatever its name), or a folder: its files whose names end\n"
-             "in .mp3 (any case), in byte order of their names",
+             "in .mp3 (any case; with full reading also .m4a .m4b .mp4 .flac .ogg\n"
+             ".oga .opus .wma .wav .aif .aiff .aifc .ape .wv .mpc .dsf), in byte\n"
+             "order of their names",
      .take = add_file},
     {.names = "--ini",
      .value = "FILE",

@@ -83,7 +83,7 @@ std::string json_number(std::int32_t number) {
   return number < 0 ? "null" : std::to_string(number);
 }
 
-// The numbers of the audio, where the backend sees them; null for no MPEG audio.
+// The numbers of the audio, where the backend sees them; null for no audio.
 void append_json_audio(std::string& out, const std::optional<AudioNumbers>& audio) {
   if (!audio) return;
   if (!audio->found) {
@@ -93,7 +93,8 @@ void append_json_audio(std::string& out, const std::optional<AudioNumbers>& audi
   out += ",\"audio\":{\"seconds\":" + json_number(audio->seconds) +
          ",\"kbps\":" + json_number(audio->kbps) + ",\"hz\":" + json_number(audio->hz) +
          ",\"vbr\":" + (audio->vbr ? "true" : "false") +
-         ",\"channels\":" + json_number(audio->channels) + "}";
+         ",\"channels\":" + json_number(audio->channels) + ",\"format\":\"" + audio->format +
+         "\",\"codec\":\"" + audio->codec + "\"}";
 }
 
 std::string json_line(const Printer& printer, const std::string& path,

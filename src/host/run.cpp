@@ -13,6 +13,7 @@
 #include "host/settings_check.h"
 #include "host/terminal_safe_paths.h"
 #include "host/terminal_text.h"
+#include "settings/load_settings.h"
 
 namespace host {
 namespace {
@@ -52,6 +53,16 @@ void warn_before_reading(const Options& options, const PathDisplay& shown, bool 
   }
 }
 
+// Whether the settings file turns full reading on, as the plug-in will read it.
+bool settings_turn_on_full_read(const Options& options) {
+  if (!options.ini_path || options.ini_path->empty()) return false;
+  settings::TMp3Settings settings;
+  settings.IniPath = *options.ini_path;
+  settings.IniSection = options.section;
+  settings::LoadSettings(settings, fileio::system_file_system());
+  return settings.FullRead;
+}
+
 int run_files(const Options& options, PluginBackend& plugin, HostSystem& system, std::ostream& out,
               std::ostream& err, bool out_is_terminal, bool err_is_terminal) {
   const bool utf8 = options.encoding == Encoding::Utf8;
@@ -66,12 +77,16 @@ int run_files(const Options& options, PluginBackend& plugin, HostSystem& system,
     WriteOut(out, printer.error_record(path, reason));
   };
 
-  // A file named on the command line is read whatever its name.
+  // A file named on the command line is read whatever its name; a folder gives the files
+  // the reading reads, by their names.
+  const bool all_formats = options.full_read || settings_turn_on_full_read(options);
   bool all_read = true;
   std::vector<std::string> files;
   for (const std::string& path : options.files) {
     if (system.is_folder(path)) {
-      all_read = AddFolder(path, options.recursive, system, report_unreadable, files) && all_read;
+      all_read =
+          AddFolder(path, options.recursive, all_formats, system, report_unreadable, files) &&
+          all_read;
     } else {
       files.push_back(path);
     }

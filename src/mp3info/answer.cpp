@@ -62,7 +62,7 @@ void AppendField(std::int32_t code, const settings::TMp3Settings& settings,
       append_label(settings.VbrLabels, info.VbrFlag, out);
       break;
     case TFieldCode::FieldChannelMode:
-      append_label(settings.ChannelLabels, info.ChannelMode, out);
+      append_label(settings.ChannelLabels, info.ChannelMode, out, info.ChannelText);
       break;
     default:
       break;  // a code from a hand-edited file contributes nothing

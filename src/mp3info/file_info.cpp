@@ -22,6 +22,9 @@ TMp3FileInfo AssembleFileInfo(const FileFacts& facts, const settings::TMp3Settin
     }
     info.VbrFlag = audio->Vbr ? 1 : 0;
     info.ChannelMode = audio->ChannelMode;
+    if (info.ChannelMode < 0 && audio->Channels > 0) {
+      info.ChannelText = std::to_string(audio->Channels);
+    }
     info.PlayTime = FormatPlayTime(audio->Seconds, settings.TimeFormat, settings.TimeSeparator);
   }
   return info;

@@ -17,10 +17,11 @@ struct TMp3FileInfo : TagTexts {
   std::int32_t SamplingIndex = -1;
   std::int32_t VbrFlag = -1;
   std::int32_t ChannelMode = -1;
-  // A bitrate or sampling rate that no label stands for, as its number; shown where the index
-  // is -1.
+  // A bitrate, sampling rate or channel count that no label stands for, as its number; shown
+  // where the index is -1.
   std::string BitrateText;
   std::string SamplingText;
+  std::string ChannelText;
 
   bool operator==(const TMp3FileInfo&) const = default;
 };

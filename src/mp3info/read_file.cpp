@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "mp3info/audio_labels.h"
+#include "mp3info/containers.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/id3/id3v1.h"
 #include "mp3info/id3/id3v2_full.h"
@@ -31,6 +33,13 @@ FileFacts read_standard(fileio::RandomAccessFile& file) {
 }
 
 FileFacts read_full(fileio::RandomAccessFile& file) {
+  char head[kContainerHeadSize];
+  const std::size_t got = file.read_at(0, head, sizeof head);
+  if (const FileReaderOf read_container = ContainerReaderFor(std::string_view(head, got))) {
+    FileFacts facts = read_container(file);
+    if (facts.Audio) LabelContainerAudio(*facts.Audio);
+    return facts;
+  }
   FileFacts facts;
   FullTags tags = ReadTagsFull(file);
   facts.Tags = std::move(tags.Texts);

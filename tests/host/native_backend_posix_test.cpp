@@ -26,6 +26,8 @@
 namespace host {
 namespace {
 
+using namespace std::string_literals;
+
 using fixtures::id3v1_tag;
 using fixtures::Mp3FileBuilder;
 using fixtures::MpegFrameBuilder;
@@ -99,6 +101,27 @@ TEST(NativeTunlex, ListsAFoldersMp3FilesByNameAndItsSubfoldersWithR) {
   EXPECT_NE(result.out.find(r + "sub/x.mp3\tsub/x.mp3\n"), std::string::npos) << result.out;
 }
 
+TEST(NativeTunlex, FullReadingListsEveryFormatItReadsByItsUsualName) {
+  TempFolder root;
+  for (const char* name : {"a.mp3", "b.FLAC", "c.m4a", "d.Opus", "e.wv", "f.txt", "g.flac.bak"}) {
+    fixtures::write_file(root / name, mp3_titled(name));
+  }
+  fixtures::write_file(root / "on.ini", "[mac_Tunlex]\r\nFullRead=1\r\n");
+  const std::string r = root.path().string() + "/";
+  const std::vector<std::string> every_format = {r + "a.mp3", r + "b.FLAC", r + "c.m4a",
+                                                 r + "d.Opus", r + "e.wv"};
+  const auto listed = [&](std::vector<std::string> options) {
+    for (const std::string& tail : {"--format"s, "tsv"s, "-p"s, "T"s, root.path().string()}) {
+      options.push_back(tail);
+    }
+    return first_fields(run_native(options).out);
+  };
+  EXPECT_EQ(listed({}), std::vector<std::string>{r + "a.mp3"});
+  EXPECT_EQ(listed({"--full-read"}), every_format);
+  // The settings file turns it on as the plug-in reads it.
+  EXPECT_EQ(listed({"--ini", root / "on.ini"}), every_format);
+}
+
 TEST(NativeTunlex, TsvHoldsWhatTheListingShows) {
   TempFolder root;
   fixtures::write_file(root / "a.mp3", mp3_titled("Title", 7, 5));
@@ -125,7 +148,7 @@ TEST(NativeTunlex, JsonConvertsShiftJisTitlesAndKeepsStrayBytes) {
   EXPECT_EQ(result.out, "{\"path\":\"" + (root / "a.mp3") +
                             "\",\"answer\":\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\\udc80\","
                             "\"audio\":{\"seconds\":0,\"kbps\":128,\"hz\":44100,\"vbr\":false,"
-                            "\"channels\":2}}\n");
+                            "\"channels\":2,\"format\":\"mpeg\",\"codec\":\"mp3\"}}\n");
 }
 
 // --full-read turns full reading on without a settings file, and over one that has it off.
@@ -169,28 +192,37 @@ TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
   } cases[] = {
       {"CBR, 40 frames of 1152 samples at 44.1 kHz",
        Mp3FileBuilder().frame(MpegFrameBuilder(), 40).build(), false,
-       "{\"seconds\":1,\"kbps\":128,\"hz\":44100,\"vbr\":false,\"channels\":2}"},
+       "{\"seconds\":1,\"kbps\":128,\"hz\":44100,\"vbr\":false,\"channels\":2,\"format\":\"mpeg\","
+       "\"codec\":\"mp3\"}"},
       {"mono, 64 kbps at 48 kHz",
        Mp3FileBuilder()
            .frame(MpegFrameBuilder().bitrate_index(5).sampling_index(1).channel_mode(
                ChannelMode::Mono))
            .build(),
-       false, "{\"seconds\":0,\"kbps\":64,\"hz\":48000,\"vbr\":false,\"channels\":1}"},
+       false,
+       "{\"seconds\":0,\"kbps\":64,\"hz\":48000,\"vbr\":false,\"channels\":1,\"format\":\"mpeg\","
+       "\"codec\":\"mp3\"}"},
       {"a Xing header of 1000 frames",
        Mp3FileBuilder().frame(MpegFrameBuilder().xing({.frames = 1000})).build(), false,
-       "{\"seconds\":26,\"kbps\":128,\"hz\":44100,\"vbr\":true,\"channels\":2}"},
+       "{\"seconds\":26,\"kbps\":128,\"hz\":44100,\"vbr\":true,\"channels\":2,\"format\":\"mpeg\","
+       "\"codec\":\"mp3\"}"},
       {"full reading: MPEG-2 at 22.05 kHz, 80 kbps",
        Mp3FileBuilder().frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40).build(),
-       true, "{\"seconds\":1,\"kbps\":80,\"hz\":22050,\"vbr\":false,\"channels\":2}"},
+       true,
+       "{\"seconds\":1,\"kbps\":80,\"hz\":22050,\"vbr\":false,\"channels\":2,\"format\":\"mpeg\","
+       "\"codec\":\"mp3\"}"},
       // Each number is known where its own field holds one.
       {"the forbidden bitrate index",
        Mp3FileBuilder().frame(MpegFrameBuilder().bitrate_index(15)).build(), false,
-       "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2}"},
+       "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2,\"format\":"
+       "\"mpeg\",\"codec\":\"mp3\"}"},
       {"the reserved sampling index",
        Mp3FileBuilder().frame(MpegFrameBuilder().sampling_index(3)).build(), false,
-       "{\"seconds\":0,\"kbps\":128,\"hz\":null,\"vbr\":false,\"channels\":2}"},
+       "{\"seconds\":0,\"kbps\":128,\"hz\":null,\"vbr\":false,\"channels\":2,\"format\":\"mpeg\","
+       "\"codec\":\"mp3\"}"},
       {"free format", Mp3FileBuilder().frame(MpegFrameBuilder().bitrate_index(0)).build(), false,
-       "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2}"},
+       "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2,\"format\":"
+       "\"mpeg\",\"codec\":\"mp3\"}"},
       {"no frame header", Mp3FileBuilder().audio(std::string(600, 'x')).build(), false, "null"},
   };
   for (const auto& c : cases) {

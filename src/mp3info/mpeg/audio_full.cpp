@@ -292,6 +292,8 @@ std::optional<AudioFacts> ReadAudioFull(fileio::RandomAccessFile& file,
   facts.SamplingIndex = Mpeg1SamplingIndex(h.SamplingRateHz);
   facts.Version = h.Version;
   facts.Layer = h.Layer;
+  facts.Codec = MpegCodecName(h.Layer);
+  facts.Channels = ChannelsOfMode(h.ChannelMode);
   facts.FirstFrameOffset = first->Offset;
   if (vbr) facts.VbrHeader = vbr->Kind;
 

@@ -60,6 +60,8 @@ std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
   facts.BitrateIndex = HeaderBitrateIndex(bytes.data());
   facts.SamplingIndex = HeaderSamplingIndex(bytes.data());
   facts.ChannelMode = HeaderChannelMode(bytes.data());
+  facts.Codec = MpegCodecName(facts.Layer);
+  facts.Channels = ChannelsOfMode(facts.ChannelMode);
   facts.BitrateKbps = BitrateKbpsOf(facts.Version, facts.Layer, facts.BitrateIndex);
   facts.SamplingRateHz = SamplingRateHzOf(facts.Version, facts.SamplingIndex);
 

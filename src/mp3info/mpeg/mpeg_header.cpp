@@ -122,4 +122,15 @@ bool SameMpegStream(const MpegFrameHeader& first, const MpegFrameHeader& next) {
          first.SamplingIndex == next.SamplingIndex;
 }
 
+std::string_view MpegCodecName(std::int32_t layer) {
+  switch (layer) {
+    case 1:
+      return "mp1";
+    case 2:
+      return "mp2";
+    default:
+      return "mp3";
+  }
+}
+
 }  // namespace mp3info

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "mp3info/common/facts.h"
 
@@ -47,6 +48,12 @@ constexpr std::int32_t HeaderSamplingIndex(const unsigned char* bytes) {
 constexpr bool HeaderPadded(const unsigned char* bytes) { return (bytes[2] & 0x2) != 0; }
 // 0 stereo, 1 joint stereo, 2 dual channel, 3 single channel.
 constexpr std::int32_t HeaderChannelMode(const unsigned char* bytes) { return bytes[3] >> 6; }
+
+// The codec's short name of a layer ("mp1", "mp2", "mp3"), and the channels of a mode.
+std::string_view MpegCodecName(std::int32_t layer);
+constexpr std::int32_t ChannelsOfMode(std::int32_t channel_mode) {
+  return channel_mode == kSingleChannel ? 1 : 2;
+}
 
 // The tables: the kbps of a bitrate index in a version and layer (0 for free format, -1 for the
 // forbidden index 15), the Hz of a sampling index (-1 for the reserved index 3), the samples a

@@ -1,0 +1,91 @@
+// A read that fails or comes short, at each call in turn, for every reader of full reading: the
+// only outcome is an answer with fewer items, never a crash, a hang or a wrong item.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mp3info/read_file.h"
+#include "support/faulty_file.h"
+#include "support/mp3_builder.h"
+
+namespace mp3info {
+namespace {
+
+using fixtures::FaultyFile;
+using fixtures::ReadFault;
+
+struct Fixture {
+  std::string name;
+  std::string bytes;
+  // MPEG audio without a usable VBR header is estimated from the frames read, so a read that
+  // fails among them changes the estimate; the first header's facts hold all the same.
+  bool audio_estimated = true;
+};
+
+std::vector<Fixture> fixtures_of_every_reader() {
+  using fixtures::Id3v2Builder;
+  using fixtures::MpegFrameBuilder;
+  std::vector<Fixture> all;
+  for (fixtures::Sample& sample : fixtures::sample_files()) {
+    all.push_back({sample.name, std::move(sample.bytes)});
+  }
+  all.push_back({"ID3v2.4 UTF-8, MPEG-2 Layer III",
+                 fixtures::Mp3FileBuilder()
+                     .id3v2(Id3v2Builder(4)
+                                .text_frame("TIT2", "Title", 3)
+                                .text_frame("TPE1", "Artist", 3)
+                                .text_frame("TDRC", "2001-02-03", 3)
+                                .build())
+                     .frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40)
+                     .id3v1(fixtures::id3v1_tag({.album = "v1 album", .genre = 17}))
+                     .build()});
+  return all;
+}
+
+// Each item of `got` is the good read's or empty.
+void expect_fewer_items(const TagTexts& good, const TagTexts& got, const std::string& where) {
+  const auto same_or_empty = [&](const std::string& good_text, const std::string& text,
+                                 const char* item) {
+    if (!text.empty()) {
+      EXPECT_EQ(text, good_text) << item << " " << where;
+    }
+  };
+  same_or_empty(good.Title, got.Title, "title");
+  same_or_empty(good.Artist, got.Artist, "artist");
+  same_or_empty(good.Album, got.Album, "album");
+  same_or_empty(good.Year, got.Year, "year");
+  same_or_empty(good.Track, got.Track, "track");
+  same_or_empty(good.Genre, got.Genre, "genre");
+}
+
+TEST(ReadFaults, AFailedOrShortReadAtAnyCallOnlyLosesItems) {
+  for (const Fixture& fixture : fixtures_of_every_reader()) {
+    FaultyFile good_file(fixture.bytes);
+    const FileFacts good = ReadFileFacts(good_file, Reading::Full);
+    ASSERT_GT(good_file.reads, 0) << fixture.name;
+    for (const ReadFault fault : {ReadFault::CutShort, ReadFault::Fails}) {
+      for (int call = 0; call < good_file.reads; ++call) {
+        const std::string where = fixture.name +
+                                  (fault == ReadFault::Fails ? ", failed" : ", cut") + " read " +
+                                  std::to_string(call);
+        FaultyFile file(fixture.bytes, fault, call);
+        const FileFacts got = ReadFileFacts(file, Reading::Full);
+        expect_fewer_items(good.Tags, got.Tags, where);
+        if (!got.Audio) continue;
+        if (fixture.audio_estimated) {
+          EXPECT_EQ(got.Audio->Format, good.Audio->Format) << where;
+          EXPECT_EQ(got.Audio->Codec, good.Audio->Codec) << where;
+          EXPECT_EQ(got.Audio->SamplingRateHz, good.Audio->SamplingRateHz) << where;
+          EXPECT_EQ(got.Audio->Channels, good.Audio->Channels) << where;
+        } else {
+          EXPECT_EQ(*got.Audio, *good.Audio) << where;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mp3info
