@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "mp3info/riff/aiff.h"
+#include "mp3info/riff/dsf.h"
+#include "mp3info/riff/wav.h"
+
 namespace mp3info {
 namespace {
 
@@ -11,7 +15,11 @@ struct Container {
 };
 
 // One line a container; each test looks at the first bytes only.
-constexpr std::array<Container, 0> kContainers = {};
+constexpr std::array<Container, 3> kContainers = {{
+    {IsWav, ReadWavFile},
+    {IsAiff, ReadAiffFile},
+    {IsDsf, ReadDsfFile},
+}};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "mp3info/read_file.h"
 #include "support/faulty_file.h"
 #include "support/mp3_builder.h"
+#include "support/riff_builder.h"
 
 namespace mp3info {
 namespace {
@@ -41,6 +42,20 @@ std::vector<Fixture> fixtures_of_every_reader() {
                      .frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40)
                      .id3v1(fixtures::id3v1_tag({.album = "v1 album", .genre = 17}))
                      .build()});
+  // Texts and tags after the sound data: read apart from the file's head.
+  using fixtures::riff_chunk;
+  const std::string id3 = Id3v2Builder(3).text_frame("TIT2", "Id3 Title").build();
+  all.push_back({"WAV, INFO and ID3 after the data",
+                 fixtures::wav_file(riff_chunk("fmt ", fixtures::wav_format(1, 2, 8000, 16)) +
+                                    riff_chunk("data", std::string(8000, '\0')) +
+                                    fixtures::info_list({{"IART", "Artist"}, {"ITRK", "2"}}) +
+                                    riff_chunk("id3 ", id3))});
+  all.push_back({"AIFF, NAME and ID3 after the sound data",
+                 fixtures::aiff_file(
+                     fixtures::iff_chunk("COMM", fixtures::aiff_comm(1, 8000, 8, 8000)) +
+                     fixtures::iff_chunk("SSND", std::string(8008, '\0')) +
+                     fixtures::iff_chunk("AUTH", "Author") + fixtures::iff_chunk("ID3 ", id3))});
+  all.push_back({"DSF", fixtures::dsf_file(2822400, 2, 2822400, 8192, id3)});
   return all;
 }
 

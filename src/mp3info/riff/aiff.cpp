@@ -134,14 +134,18 @@ FileFacts ReadAiffFile(fileio::RandomAccessFile& file) {
     const auto text_size =
         static_cast<std::size_t>(std::min<std::uint64_t>(stored, kMaxItemTextSize));
     if (chunk->Id == "COMM" && !comm) {
-      comm = parse_comm(
-          chunks.bytes(chunk->DataOffset, std::min<std::uint64_t>(stored, kCommAifcSize)), aifc);
+      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(stored, kCommAifcSize));
+      const std::string_view data = chunks.bytes(chunk->DataOffset, wanted);
+      if (data.size() == wanted) comm = parse_comm(data, aifc);
     } else if (chunk->Id == "SSND" && !sound_bytes) {
       sound_bytes = stored - std::min(stored, kSsndHeaderSize);
-    } else if (chunk->Id == "NAME" && texts.Title.empty()) {
-      texts.Title = ChunkText(chunks.bytes(chunk->DataOffset, text_size));
-    } else if (chunk->Id == "AUTH" && texts.Artist.empty()) {
-      texts.Artist = ChunkText(chunks.bytes(chunk->DataOffset, text_size));
+    } else if (chunk->Id == "NAME" || chunk->Id == "AUTH") {
+      std::string& target = chunk->Id == "NAME" ? texts.Title : texts.Artist;
+      if (target.empty()) {
+        const std::string_view text = chunks.bytes(chunk->DataOffset, text_size);
+        // A read that comes short gives no text rather than a cut one.
+        if (text.size() == text_size) target = ChunkText(text);
+      }
     } else if ((chunk->Id == "ID3 " || chunk->Id == "id3 ") && !id3) {
       id3 = chunk;
     }

@@ -57,7 +57,9 @@ TagTexts read_info(ChunkFile& file, std::uint64_t begin, std::uint64_t end) {
     if (!target.empty()) continue;
     const auto size = static_cast<std::size_t>(
         std::min<std::uint64_t>(chunk->stored_size(end), kMaxItemTextSize));
-    target = ChunkText(file.bytes(chunk->DataOffset, size));
+    // A read that comes short gives no text rather than a cut one.
+    const std::string_view stored = file.bytes(chunk->DataOffset, size);
+    if (stored.size() == size) target = ChunkText(stored);
   }
   if (texts.Track.empty()) texts.Track = std::move(track_of_iprt);
   texts.Year = YearOfDate(texts.Year);
@@ -102,9 +104,10 @@ FileFacts ReadWavFile(fileio::RandomAccessFile& file) {
             Ds64{.DataSize = read_le64(data.substr(8)), .SampleCount = read_le64(data.substr(16))};
       }
     } else if (chunk->Id == "fmt " && !format) {
-      format = ParseWavFormat(chunks.bytes(
-          chunk->DataOffset,
-          static_cast<std::size_t>(std::min<std::uint64_t>(chunk->Size, kWavFormatReadSize))));
+      const auto wanted =
+          static_cast<std::size_t>(std::min<std::uint64_t>(chunk->Size, kWavFormatReadSize));
+      const std::string_view data = chunks.bytes(chunk->DataOffset, wanted);
+      if (data.size() == wanted) format = ParseWavFormat(data);
     } else if (chunk->Id == "fact" && !sizes.FactSamples) {
       const std::string_view data = chunks.bytes(chunk->DataOffset, 4);
       if (data.size() == 4 && chunk->Size >= 4) {
