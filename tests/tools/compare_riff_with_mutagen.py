@@ -1,7 +1,7 @@
 """Reads WAV, AIFF and DSF files with tunlex's full reading and with mutagen, and compares item
 by item. mutagen reads the ID3v2 tag of these files only; an item it leaves empty is taken from
 ffprobe, which also reads the text chunks (RIFF INFO, AIFF NAME and AUTH). A file mutagen cannot
-open (RF64) is compared with ffprobe alone.
+open (RF64) is compared with ffprobe alone; the container and codec names are ffprobe's.
 
     compare_riff_with_mutagen.py [--runner PROGRAM] PATH/TO/tunlex FILE...
 
@@ -35,7 +35,7 @@ FFPROBE_KEYS = {
 
 def ffprobe(path):
     run = subprocess.run(["ffprobe", "-v", "error", "-show_entries",
-                          "format_tags:stream=duration,bit_rate,sample_rate,channels", "-of",
+                          "format=format_name:format_tags:stream=codec_name,duration,bit_rate,sample_rate,channels", "-of",
                           "json", path], capture_output=True, check=True)
     return json.loads(run.stdout)
 
@@ -54,6 +54,18 @@ class FfprobeInfo:  # pylint: disable=too-few-public-methods
         self.bitrate = int(stream["bit_rate"])
         self.sample_rate = int(stream["sample_rate"])
         self.channels = int(stream["channels"])
+
+
+# ffprobe's container and codec names, shortened to tunlex's.
+FORMATS = {"wav": "wav", "aiff": "aiff", "dsf": "dsf"}
+CODECS = (("pcm_", "pcm"), ("dsd_", "dsd"))
+
+
+def ffprobe_format_and_codec(path):
+    probe = ffprobe(path)
+    codec = probe["streams"][0]["codec_name"]
+    return (FORMATS.get(probe["format"]["format_name"], probe["format"]["format_name"]),
+            next((ours for prefix, ours in CODECS if codec.startswith(prefix)), codec))
 
 
 def expected_items(path):
@@ -91,6 +103,7 @@ def expected_items(path):
         "channels": info.channels,
         "vbr": False,
     }
+    numbers["format"], numbers["codec"] = ffprobe_format_and_codec(path)
     return items, numbers
 
 
