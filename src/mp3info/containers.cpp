@@ -7,6 +7,9 @@
 #include "mp3info/ape/wavpack.h"
 #include "mp3info/asf/asf_file.h"
 #include "mp3info/mp4/mp4_file.h"
+#include "mp3info/riff/aiff.h"
+#include "mp3info/riff/dsf.h"
+#include "mp3info/riff/wav.h"
 #include "mp3info/xiph/flac_file.h"
 #include "mp3info/xiph/ogg_file.h"
 
@@ -27,6 +30,9 @@ constexpr auto kContainers = std::to_array<Container>({
     {IsMusepack, ReadMusepackFile},
     {IsFlac, ReadFlacFile},
     {IsOgg, ReadOggFile},
+    {IsWav, ReadWavFile},
+    {IsAiff, ReadAiffFile},
+    {IsDsf, ReadDsfFile},
 });
 
 }  // namespace

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "mp3info/read_file.h"
-#include "support/asf_builder.h"
 #include "support/ape_builder.h"
+#include "support/asf_builder.h"
 #include "support/faulty_file.h"
 #include "support/mp3_builder.h"
+#include "support/riff_builder.h"
 
 namespace mp3info {
 namespace {
@@ -73,13 +74,27 @@ std::vector<Fixture> fixtures_of_every_reader() {
                                 audio + ape_tags});
   all.push_back(
       {"Musepack SV8", fixtures::musepack_sv8_stream({.samples = 44100 * 3}) + audio + ape_tags});
-  all.push_back(
-      {"MP3 with APEv2", fixtures::Mp3FileBuilder()
-                             .id3v2(Id3v2Builder(3).text_frame("TALB", "v2 album").build())
-                             .frame(MpegFrameBuilder(), 40)
-                             .audio(ape_tags)
-                             .build(),
-       true});
+  all.push_back({"MP3 with APEv2",
+                 fixtures::Mp3FileBuilder()
+                     .id3v2(Id3v2Builder(3).text_frame("TALB", "v2 album").build())
+                     .frame(MpegFrameBuilder(), 40)
+                     .audio(ape_tags)
+                     .build(),
+                 true});
+  // Texts and tags after the sound data: read apart from the file's head.
+  using fixtures::riff_chunk;
+  const std::string id3 = Id3v2Builder(3).text_frame("TIT2", "Id3 Title").build();
+  all.push_back({"WAV, INFO and ID3 after the data",
+                 fixtures::wav_file(riff_chunk("fmt ", fixtures::wav_format(1, 2, 8000, 16)) +
+                                    riff_chunk("data", std::string(8000, '\0')) +
+                                    fixtures::info_list({{"IART", "Artist"}, {"ITRK", "2"}}) +
+                                    riff_chunk("id3 ", id3))});
+  all.push_back({"AIFF, NAME and ID3 after the sound data",
+                 fixtures::aiff_file(
+                     fixtures::iff_chunk("COMM", fixtures::aiff_comm(1, 8000, 8, 8000)) +
+                     fixtures::iff_chunk("SSND", std::string(8008, '\0')) +
+                     fixtures::iff_chunk("AUTH", "Author") + fixtures::iff_chunk("ID3 ", id3))});
+  all.push_back({"DSF", fixtures::dsf_file(2822400, 2, 2822400, 8192, id3)});
   return all;
 }
 
@@ -121,9 +136,9 @@ TEST(ReadFaults, AFailedOrShortReadAtAnyCallOnlyLosesItems) {
         } else {
           EXPECT_EQ(*got.Audio, *good.Audio) << where;
         }
+      }
     }
   }
-}
 
 }  // namespace
 }  // namespace mp3info

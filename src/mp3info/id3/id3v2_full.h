@@ -26,4 +26,10 @@ struct FullTags {
 FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size = kId3v2WindowSize,
                       const TagTexts& end_tag = {});
 
+// Reads the frames of an ID3v2 tag that another container holds at `offset`, in a chunk of
+// `size` bytes that the tag never reads beyond; nothing else of the file (no ID3v1 tag, no tags
+// stacked after it). Empty texts where no tag starts there.
+TagTexts ReadId3v2TagFullAt(fileio::RandomAccessFile& file, std::uint64_t offset,
+                            std::uint64_t size, std::size_t window_size = kId3v2WindowSize);
+
 }  // namespace mp3info

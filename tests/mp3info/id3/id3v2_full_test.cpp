@@ -438,3 +438,37 @@ TEST(ReadTagsFull, AnyCutOrDamagedFileIsReadWithinBounds) {
 
 }  // namespace
 }  // namespace mp3info
+
+namespace mp3info {
+namespace {
+
+TEST(Id3v2TagAt, ReadsTheTagInItsSpanAloneWithoutId3v1OrTheFileStart) {
+  const std::string head = fixtures::Id3v2Builder(3).text_frame("TALB", "At Start").build();
+  const std::string tag =
+      fixtures::Id3v2Builder(4).text_frame("TIT2", "Inside").text_frame("TPE1", "Beyond").build();
+  const std::string file_bytes = head + "chunk" + tag + fixtures::id3v1_tag({.year = "1990"});
+  const std::uint64_t offset = head.size() + 5;
+  struct Case {
+    const char* what;
+    std::uint64_t offset, size;
+    TagTexts expected;
+  };
+  const Case cases[] = {
+      {"the whole tag", offset, tag.size(), {"Inside", "Beyond", "", "", "", ""}},
+      {"a span that ends after the first frame",
+       offset,
+       10 + 10 + 1 + 6,
+       {"Inside", "", "", "", "", ""}},
+      {"a span too short for the header", offset, 9, {}},
+      {"no tag starts there", offset + 1, tag.size(), {}},
+      {"a span past the end", file_bytes.size() + 10, 100, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::BytesFile file(file_bytes);
+    EXPECT_EQ(ReadId3v2TagFullAt(file, c.offset, c.size), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace mp3info
