@@ -22,9 +22,10 @@ using fixtures::ReadFault;
 struct Fixture {
   std::string name;
   std::string bytes;
-  // MPEG audio without a usable VBR header is estimated from the frames read, so a read that
-  // fails among them changes the estimate; the first header's facts hold all the same. Every
-  // other reader's audio is the good read's, or none.
+  // MPEG audio without a usable VBR header is estimated from the frames read, and the bitrate of
+  // the APEv2-tagged formats from the bytes before the tags at the end, so a read that fails
+  // there changes the estimate; the header's facts hold all the same. Every other reader's
+  // audio is the good read's, or none.
   bool audio_estimated = false;
 };
 
@@ -66,14 +67,17 @@ std::vector<Fixture> fixtures_of_every_reader() {
   const std::string audio(2000, '\x55');
   all.push_back({"Monkey's Audio",
                  fixtures::monkeys_audio_header({.final_frame_blocks = 500, .total_frames = 2}) +
-                     audio + ape_tags});
-  all.push_back({"WavPack", fixtures::wavpack_block(
-                                {.flags = fixtures::wavpack_rate_flags(9),
-                                 .total_samples = 44100 * 3,
-                                 .sub_blocks = fixtures::wavpack_sub_block(0x0D, "\x06")}) +
-                                audio + ape_tags});
+                     audio + ape_tags,
+                 true});
   all.push_back(
-      {"Musepack SV8", fixtures::musepack_sv8_stream({.samples = 44100 * 3}) + audio + ape_tags});
+      {"WavPack",
+       fixtures::wavpack_block({.flags = fixtures::wavpack_rate_flags(9),
+                                .total_samples = 44100 * 3,
+                                .sub_blocks = fixtures::wavpack_sub_block(0x0D, "\x06")}) +
+           audio + ape_tags,
+       true});
+  all.push_back({"Musepack SV8",
+                 fixtures::musepack_sv8_stream({.samples = 44100 * 3}) + audio + ape_tags, true});
   all.push_back({"MP3 with APEv2",
                  fixtures::Mp3FileBuilder()
                      .id3v2(Id3v2Builder(3).text_frame("TALB", "v2 album").build())
@@ -139,6 +143,7 @@ TEST(ReadFaults, AFailedOrShortReadAtAnyCallOnlyLosesItems) {
       }
     }
   }
+}
 
 }  // namespace
 }  // namespace mp3info

@@ -40,12 +40,6 @@ mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std
   return audio;
 }
 
-std::string le16(std::uint16_t value) { return {byte(value), byte(value >> 8)}; }
-
-std::string le32(std::uint32_t value) {
-  return {byte(value), byte(value >> 8), byte(value >> 16), byte(value >> 24)};
-}
-
 Apev2Builder& Apev2Builder::item(std::string_view key, std::string_view value,
                                  std::uint32_t flags) {
   items_ += le32(static_cast<std::uint32_t>(value.size())) + le32(flags) + std::string(key) + '\0' +

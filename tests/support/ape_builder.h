@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "mp3info/common/facts.h"
+#include "support/mp3_builder.h"
 
 namespace fixtures {
 
@@ -18,9 +19,6 @@ mp3info::TagTexts tag_texts(std::string title, std::string artist = "", std::str
 // The audio facts a reader of the family should find: `format` names container and codec, VBR.
 mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std::int32_t rate,
                                  std::int32_t seconds, std::int32_t channels);
-
-std::string le16(std::uint16_t value);
-std::string le32(std::uint32_t value);
 
 // Item flags: bits 1-2 the kind of value.
 inline constexpr std::uint32_t kApeBinaryItem = 0x2, kApeLocatorItem = 0x4;

@@ -28,16 +28,6 @@ std::string stream_properties(std::string_view type, std::string_view specific) 
 
 }  // namespace
 
-std::string le16(std::uint16_t value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
-std::string le32(std::uint32_t value) {
-  return le16(static_cast<std::uint16_t>(value)) + le16(static_cast<std::uint16_t>(value >> 16));
-}
-std::string le64(std::uint64_t value) {
-  return le32(static_cast<std::uint32_t>(value)) + le32(static_cast<std::uint32_t>(value >> 32));
-}
-
 std::string asf_guid(std::string_view text) {
   constexpr std::array<std::size_t, 16> kByteAt = {6,  4,  2,  0,  11, 9,  16, 14,
                                                    19, 21, 24, 26, 28, 30, 32, 34};

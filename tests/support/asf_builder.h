@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "support/mp3_builder.h"
+
 namespace fixtures {
 
-std::string le16(std::uint16_t value);
-std::string le32(std::uint32_t value);
-std::string le64(std::uint64_t value);
 // The 16 bytes a file stores for a GUID written "75B22630-668E-11CF-A6D9-00AA0062CE6C".
 std::string asf_guid(std::string_view text);
 // UTF-16LE bytes of `text`, without a terminator.

@@ -91,6 +91,18 @@ std::string vbri_bytes(const VbriFields& vbri) {
 
 }  // namespace
 
+std::string le16(std::uint16_t value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+std::string le32(std::uint32_t value) {
+  return le16(static_cast<std::uint16_t>(value)) + le16(static_cast<std::uint16_t>(value >> 16));
+}
+
+std::string le64(std::uint64_t value) {
+  return le32(static_cast<std::uint32_t>(value)) + le32(static_cast<std::uint32_t>(value >> 32));
+}
+
 std::string be32(std::uint32_t value) {
   return {byte(value >> 24), byte(value >> 16), byte(value >> 8), byte(value)};
 }

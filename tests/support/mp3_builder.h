@@ -17,6 +17,10 @@
 namespace fixtures {
 
 std::string be32(std::uint32_t value);
+// Little-endian, as RIFF, ASF, APEv2 and the Xiph formats write their numbers.
+std::string le16(std::uint16_t value);
+std::string le32(std::uint32_t value);
+std::string le64(std::uint64_t value);
 // Seven bits per byte, top bit clear; values above 2^28 - 1 lose their high bits.
 std::string synchsafe32(std::uint32_t value);
 // What a writer stores for unsynchronised data: a zero after every 0xFF.

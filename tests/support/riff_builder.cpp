@@ -6,19 +6,6 @@
 
 namespace fixtures {
 
-std::string le16(std::uint16_t value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
-
-std::string le32(std::uint32_t value) {
-  return le16(static_cast<std::uint16_t>(value & 0xFFFF)) +
-         le16(static_cast<std::uint16_t>(value >> 16));
-}
-
-std::string le64(std::uint64_t value) {
-  return le32(static_cast<std::uint32_t>(value)) + le32(static_cast<std::uint32_t>(value >> 32));
-}
-
 namespace {
 
 std::string be16(std::uint16_t value) {

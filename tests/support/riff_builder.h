@@ -8,11 +8,9 @@
 #include <string_view>
 #include <utility>
 
-namespace fixtures {
+#include "support/mp3_builder.h"
 
-std::string le16(std::uint16_t value);
-std::string le32(std::uint32_t value);
-std::string le64(std::uint64_t value);
+namespace fixtures {
 
 // A little-endian (RIFF) chunk: identifier, size, the data and a pad byte where the size is odd.
 std::string riff_chunk(std::string_view id, std::string_view data);

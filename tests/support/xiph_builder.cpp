@@ -5,14 +5,6 @@
 namespace fixtures {
 namespace {
 
-std::string le16(std::uint16_t value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
-
-std::string le64(std::uint64_t value) {
-  return le32(static_cast<std::uint32_t>(value)) + le32(static_cast<std::uint32_t>(value >> 32));
-}
-
 // Bit by bit, apart from the reader's table.
 std::uint32_t ogg_checksum(std::string_view page) {
   std::uint32_t crc = 0;
@@ -24,10 +16,6 @@ std::uint32_t ogg_checksum(std::string_view page) {
 }
 
 }  // namespace
-
-std::string le32(std::uint32_t value) {
-  return le16(static_cast<std::uint16_t>(value)) + le16(static_cast<std::uint16_t>(value >> 16));
-}
 
 std::string vorbis_comment(std::string_view vendor, const std::vector<std::string>& comments) {
   std::string out = le32(static_cast<std::uint32_t>(vendor.size())) + std::string(vendor);

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace fixtures {
+#include "support/mp3_builder.h"
 
-std::string le32(std::uint32_t value);
+namespace fixtures {
 
 // A Vorbis comment: the vendor, then each "KEY=value" comment as given.
 std::string vorbis_comment(std::string_view vendor, const std::vector<std::string>& comments);

@@ -16,15 +16,6 @@ constexpr std::uint64_t kExtensionObjectsAt = 22;
 
 }  // namespace
 
-std::uint16_t ReadLe16(std::string_view bytes) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[1]) << 8 |
-                                    static_cast<unsigned char>(bytes[0]));
-}
-
-std::uint64_t ReadLe64(std::string_view bytes) {
-  return std::uint64_t{ReadLe32(bytes.substr(4))} << 32 | ReadLe32(bytes);
-}
-
 void ForEachObject(HeaderWindow& header, std::uint64_t begin, std::uint64_t end,
                    const ObjectVisitor& visit) {
   std::uint64_t position = begin;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "mp3info/asf/header_window.h"
+#include "mp3info/common/byte_order.h"
 
 namespace mp3info {
 
@@ -33,8 +34,5 @@ void ForEachObject(HeaderWindow& header, std::uint64_t begin, std::uint64_t end,
 // The same over the objects inside a Header Extension object's payload.
 void ForEachExtensionObject(HeaderWindow& header, const AsfObject& extension,
                             const ObjectVisitor& visit);
-
-std::uint16_t ReadLe16(std::string_view bytes);
-std::uint64_t ReadLe64(std::string_view bytes);
 
 }  // namespace mp3info

@@ -42,6 +42,11 @@ inline std::uint32_t ReadLe32(std::string_view bytes) {
   return byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
 }
 
+// The eight bytes at the start of `bytes` as a little-endian number, as ASF writes its sizes.
+inline std::uint64_t ReadLe64(std::string_view bytes) {
+  return std::uint64_t{ReadLe32(bytes.substr(4))} << 32 | ReadLe32(bytes);
+}
+
 // Seven bits from each of the four bytes at the start of `bytes`, the top bits ignored: ID3v2's
 // synchsafe numbers, whose bytes can never look like the start of an MPEG frame.
 inline std::uint32_t ReadSynchsafe32(std::string_view bytes) {
