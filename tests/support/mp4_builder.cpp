@@ -102,7 +102,8 @@ std::string mp4_trak(const Mp4Track& track) {
 std::string mp4_file(const Mp4File& file) {
   const std::string ftyp = mp4_box("ftyp", std::string("M4A ") + be32(0x200) + "M4A isom");
   const std::string moov = mp4_box("moov", file.Moov);
-  const std::string mdat = mp4_box("mdat", std::string(file.MediaBytes, '\0'));
+  const std::string mdat =
+      mp4_box("mdat", std::string(static_cast<std::size_t>(file.MediaBytes), '\0'));
   return ftyp + (file.MoovLast ? mdat + moov : moov + mdat);
 }
 

@@ -20,7 +20,9 @@ ChunkFile::ChunkFile(fileio::RandomAccessFile& file)
 std::string_view ChunkFile::bytes(std::uint64_t offset, std::size_t count) {
   if (offset >= end_) return {};
   count = static_cast<std::size_t>(std::min<std::uint64_t>(count, end_ - offset));
-  if (offset + count <= head_.size()) return std::string_view(head_).substr(offset, count);
+  if (offset + count <= head_.size()) {
+    return std::string_view(head_).substr(static_cast<std::size_t>(offset), count);
+  }
   other_.resize(count);
   other_.resize(file_.read_at(offset, other_.data(), count));
   return other_;

@@ -80,8 +80,8 @@ TagTexts ReadVorbisComment(PacketBytes& packet) {
     std::uint64_t rest = *size - head_size;
     if (index && !found[*index]) {
       std::string value = comment.substr(equals + 1);
-      const std::size_t wanted = std::min<std::uint64_t>(
-          rest, kMaxItemTextSize - std::min(value.size(), kMaxItemTextSize));
+      const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(
+          rest, kMaxItemTextSize - std::min(value.size(), kMaxItemTextSize)));
       // A value cut short by the packet's end is not the stored one: the item stays empty.
       if (packet.read(wanted, value) != wanted) break;
       rest -= wanted;

@@ -27,7 +27,7 @@ class MemoryPacket final : public PacketBytes {
       position_ = bytes_.size();
       return false;
     }
-    position_ += count;
+    position_ += static_cast<std::size_t>(count);
     return true;
   }
   std::size_t bytes_read = 0;
