@@ -12,7 +12,7 @@ import sys
 
 import mutagen.asf
 
-from compare_with_mutagen import as_plugin_text, compare_files
+from compare_with_mutagen import as_plugin_text, report_equal, run
 
 # (file, item) -> why the two readers may differ there. None today.
 ALLOWED = {}
@@ -82,31 +82,13 @@ def compare(path, got, used):
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-28s cannot compare: %s" % (path, error))
         return 1
-    failures = 0
-    for item, theirs in expected.items():
-        mine = ours(got, item)
-        if mine == theirs:
-            print("ok    %-28s %-14s %r" % (path, item, mine))
-        elif (path, item) in ALLOWED:
-            used.add((path, item))
-            print("known %-28s %-14s tunlex %r, peers %r: %s" %
-                  (path, item, mine, theirs, ALLOWED[(path, item)]))
-        else:
-            print("FAIL  %-28s %-14s tunlex %r, peers %r" % (path, item, mine, theirs))
-            failures += 1
-    return failures
+    pairs = [(item, ours(got, item), theirs) for item, theirs in expected.items()]
+    return report_equal(path, pairs, ALLOWED, used, "peers")
 
 
 def main():
     used = set()
-    failures = compare_files(sys.argv[1:], lambda path, got: compare(path, got, used))
-    if failures is None:
-        return 1
-    for key in sorted(set(ALLOWED) - used):
-        print("FAIL  %-28s %-14s listed as a difference, but the readers agree" % key)
-        failures += 1
-    print("%d mismatches" % failures)
-    return 1 if failures else 0
+    return run(sys.argv[1:], lambda path, got: compare(path, got, used), ALLOWED, used)
 
 
 if __name__ == "__main__":

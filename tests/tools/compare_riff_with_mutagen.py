@@ -17,7 +17,7 @@ import mutagen
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
-from compare_with_mutagen import as_plugin_text, compare_files, first_text, play_time
+from compare_with_mutagen import as_plugin_text, first_text, play_time, report_equal, run
 
 # (file, item) -> why the two readers may differ there. None today.
 ALLOWED = {}
@@ -116,30 +116,12 @@ def compare(path, got, used):
     ours_numbers = got.get("audio") or {}
     pairs = [(item, got.get(item), theirs) for item, theirs in items.items()]
     pairs += [(key, ours_numbers.get(key), theirs) for key, theirs in numbers.items()]
-    failures = 0
-    for item, ours, theirs in pairs:
-        if ours == theirs:
-            print("ok    %-26s %-8s %r" % (path, item, ours))
-        elif (path, item) in ALLOWED:
-            used.add((path, item))
-            print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
-                  (path, item, ours, theirs, ALLOWED[(path, item)]))
-        else:
-            print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
-            failures += 1
-    return failures
+    return report_equal(path, pairs, ALLOWED, used, "mutagen")
 
 
 def main():
     used = set()
-    failures = compare_files(sys.argv[1:], lambda path, got: compare(path, got, used))
-    if failures is None:
-        return 1
-    for key in sorted(set(ALLOWED) - used):
-        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
-        failures += 1
-    print("%d mismatches" % failures)
-    return 1 if failures else 0
+    return run(sys.argv[1:], lambda path, got: compare(path, got, used), ALLOWED, used)
 
 
 if __name__ == "__main__":

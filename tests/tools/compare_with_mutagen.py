@@ -100,10 +100,11 @@ def compare_files(args, compare):
     return sum(compare(path, got) for path, got in zip(files, answers))
 
 
-def report(path, item, ours, theirs, agree, allowed, used, peer="mutagen"):
+def report(path, item, ours, theirs, agree, allowed, used, peer="mutagen", none_is_missing=True):
     """Prints one item's comparison: 1 for a failure, 0 otherwise. An entry of `allowed` that
-    is met is added to `used`."""
-    if ours is None:
+    is met is added to `used`. Without `none_is_missing`, None is a value like any other (a
+    number the JSON gives as null)."""
+    if ours is None and none_is_missing:
         print("FAIL  %-26s %-8s missing from tunlex's JSON" % (path, item))
         return 1
     if agree:
@@ -128,6 +129,13 @@ def run(args, compare, allowed, used):
         failures += 1
     print("%d mismatches" % failures)
     return 1 if failures else 0
+
+
+def report_equal(path, pairs, allowed, used, peer):
+    """report() for each (item, ours, theirs) of `pairs`, agreeing where they are equal: the
+    failures."""
+    return sum(report(path, item, ours, theirs, ours == theirs, allowed, used, peer=peer,
+                      none_is_missing=False) for item, ours, theirs in pairs)
 
 
 def compare_with_mutagen(path, got, used):

@@ -23,7 +23,7 @@ import mutagen.oggflac
 import mutagen.oggopus
 import mutagen.oggvorbis
 
-from compare_with_mutagen import as_plugin_text, compare_files, play_time
+from compare_with_mutagen import as_plugin_text, play_time, report_equal, run
 
 # (file, item) -> why the two readers may differ there. None today.
 ALLOWED = {}
@@ -111,32 +111,15 @@ def compare(path, got, used):
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
-    failures = 0
-    for item, theirs in expected.items():
-        ours = (got.get("audio") or {}).get(item[len("audio."):]) if item.startswith(
-            "audio.") else got.get(item)
-        if ours == theirs:
-            print("ok    %-26s %-8s %r" % (path, item, ours))
-        elif (path, item) in ALLOWED:
-            used.add((path, item))
-            print("known %-26s %-8s tunlex %r, mutagen %r: %s" %
-                  (path, item, ours, theirs, ALLOWED[(path, item)]))
-        else:
-            print("FAIL  %-26s %-8s tunlex %r, mutagen %r" % (path, item, ours, theirs))
-            failures += 1
-    return failures
+    pairs = [(item, (got.get("audio") or {}).get(item[len("audio."):])
+              if item.startswith("audio.") else got.get(item), theirs)
+             for item, theirs in expected.items()]
+    return report_equal(path, pairs, ALLOWED, used, "mutagen")
 
 
 def main():
     used = set()
-    failures = compare_files(sys.argv[1:], lambda path, got: compare(path, got, used))
-    if failures is None:
-        return 1
-    for key in sorted(set(ALLOWED) - used):
-        print("FAIL  %-26s %-8s listed as a difference, but the readers agree" % key)
-        failures += 1
-    print("%d mismatches" % failures)
-    return 1 if failures else 0
+    return run(sys.argv[1:], lambda path, got: compare(path, got, used), ALLOWED, used)
 
 
 if __name__ == "__main__":
