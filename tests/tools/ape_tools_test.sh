@@ -8,26 +8,17 @@
 # Exits 1 on any difference not listed there, and when a tool is missing, so a machine
 # without them cannot pass by skipping.
 set -uo pipefail
+source "$(dirname "$0")/tools_test_common.sh"
 
 [ -f "${1:-}" ] || { echo "FAIL: usage: ape_tools_test.sh PATH/TO/tunlex"; exit 1; }
 tunlex=$(realpath "$1")
 compare=$(realpath "$(dirname "$0")/compare_ape_with_mutagen.py")
-for tool in sox ffmpeg wavpack wvtag mpcenc; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup native)"; exit 1; }
-done
-# python3-mutagen installs into the system's interpreter, whatever python3 is first on PATH.
-python=/usr/bin/python3
-"$python" -c 'import mutagen.apev2' 2>/dev/null ||
-  { echo "FAIL: $python cannot import mutagen (scripts/setup native)"; exit 1; }
+require_tools sox ffmpeg wavpack wvtag mpcenc
+require_mutagen 'import mutagen.apev2'
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
-run() {
-  "$@" >tool.log 2>&1 || { echo "FAIL: $*"; cat tool.log; exit 1; }
-}
 
 # An APEv2 tag written by mutagen: FILE KEY=VALUE...
 ape_tag() {

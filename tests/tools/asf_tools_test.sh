@@ -6,28 +6,20 @@
 # Exits 1 on any difference not listed there, and when a tool is missing, so a machine without
 # them cannot pass by skipping.
 set -uo pipefail
+source "$(dirname "$0")/tools_test_common.sh"
 
 [ -f "${1:-}" ] || { echo "FAIL: usage: asf_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
 runner=()
 [ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_asf_with_mutagen.py")
-for tool in ffmpeg kid3-cli mediainfo; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup native)"; exit 1; }
-done
-python=/usr/bin/python3
-"$python" -c 'import mutagen.asf' 2>/dev/null ||
-  { echo "FAIL: $python cannot import mutagen (scripts/setup native)"; exit 1; }
+require_tools ffmpeg kid3-cli mediainfo
+require_mutagen 'import mutagen.asf'
 
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
-run() {
-  "$@" >tool.log 2>&1 || { echo "FAIL: $*"; cat tool.log; exit 1; }
-}
 encode() {  # codec, bitrate, rate, channels, output, ffmpeg options...
   local codec=$1 bitrate=$2 rate=$3 channels=$4 output=$5
   shift 5

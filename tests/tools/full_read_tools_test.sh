@@ -7,31 +7,21 @@
 # Exits 1 on any difference not listed there, and when a tool is missing (scripts/setup
 # installs them), so a machine without them cannot pass by skipping.
 set -uo pipefail
+source "$(dirname "$0")/tools_test_common.sh"
 
 [ -f "${1:-}" ] || { echo "FAIL: usage: full_read_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
 runner=()
 [ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_with_mutagen.py")
-for tool in sox lame twolame ffmpeg mid3v2 eyeD3 id3v2 kid3-cli; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup native)"; exit 1; }
-done
-# python3-mutagen installs into the system's interpreter, whatever python3 is first on PATH.
-python=/usr/bin/python3
-"$python" -c 'import mutagen.mp3' 2>/dev/null ||
-  { echo "FAIL: $python cannot import mutagen (scripts/setup native)"; exit 1; }
+require_tools sox lame twolame ffmpeg mid3v2 eyeD3 id3v2 kid3-cli
+require_mutagen 'import mutagen.mp3'
 
 # The taggers take their arguments as UTF-8.
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
-# Making a fixture must work; if it does not, nothing after it means anything.
-run() {
-  "$@" >tool.log 2>&1 || { echo "FAIL: $*"; cat tool.log; exit 1; }
-}
 
 # 1.5 s keeps every playing time clear of a whole second, where the two readers' rounding of
 # encoder delay and padding could fall on either side. -D: no dither, the same bytes every run.

@@ -5,27 +5,19 @@
 # Exits 1 on any difference the compare script does not list, and when a tool is missing, so a
 # machine without them cannot pass by skipping.
 set -uo pipefail
+source "$(dirname "$0")/tools_test_common.sh"
 
 [ -f "${1:-}" ] || { echo "FAIL: usage: mp4_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
 runner=()
 [ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_mp4_with_mutagen.py")
-for tool in ffmpeg kid3-cli mediainfo; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
-done
-python=/usr/bin/python3
-"$python" -c 'import mutagen.mp4' 2>/dev/null ||
-  { echo "FAIL: $python cannot import mutagen"; exit 1; }
+require_tools ffmpeg kid3-cli mediainfo
+require_mutagen 'import mutagen.mp4'
 
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
-run() {
-  "$@" >tool.log 2>&1 || { echo "FAIL: $*"; cat tool.log; exit 1; }
-}
 encode() {  # seconds rate channels output ffmpeg-arguments...
   local seconds=$1 rate=$2 channels=$3 output=$4
   shift 4

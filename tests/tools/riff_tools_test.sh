@@ -7,29 +7,20 @@
 # Exits 1 on any difference not listed there, and when a tool is missing, so a machine without
 # them cannot pass by skipping.
 set -uo pipefail
+source "$(dirname "$0")/tools_test_common.sh"
 
 [ -f "${1:-}" ] || { echo "FAIL: usage: riff_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
 runner=()
 [ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 here=$(realpath "$(dirname "$0")")
-for tool in sox ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup native)"; exit 1; }
-done
-# python3-mutagen installs into the system's interpreter, whatever python3 is first on PATH.
-python=/usr/bin/python3
-"$python" -c 'import mutagen.wave, mutagen.aiff, mutagen.dsf' 2>/dev/null ||
-  { echo "FAIL: $python cannot import mutagen (scripts/setup native)"; exit 1; }
+require_tools sox ffmpeg ffprobe
+require_mutagen 'import mutagen.wave, mutagen.aiff, mutagen.dsf'
 
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
-run() {
-  "$@" >tool.log 2>&1 || { echo "FAIL: $*"; cat tool.log; exit 1; }
-}
 
 # Adds an ID3v2 tag (a chunk of its own) to a WAV, AIFF or DSF file: title, artist, track.
 id3_chunk() {

@@ -6,29 +6,21 @@
 # Exits 1 on any difference not listed there, and when a tool is missing, so a machine without
 # them cannot pass by skipping.
 set -uo pipefail
+source "$(dirname "$0")/tools_test_common.sh"
 
 [ -f "${1:-}" ] || { echo "FAIL: usage: xiph_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
 runner=()
 [ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_xiph_with_mutagen.py")
-for tool in sox flac metaflac oggenc vorbiscomment opusenc ffmpeg ffprobe; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup native)"; exit 1; }
-done
-python=/usr/bin/python3
-"$python" -c 'import mutagen.oggopus' 2>/dev/null ||
-  { echo "FAIL: $python cannot import mutagen (scripts/setup native)"; exit 1; }
+require_tools sox flac metaflac oggenc vorbiscomment opusenc ffmpeg ffprobe
+require_mutagen 'import mutagen.oggopus'
 
 # The taggers take their arguments as UTF-8.
 export LC_ALL=C.UTF-8
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+enter_scratch_folder
 
-run() {
-  "$@" >tool.log 2>&1 || { echo "FAIL: $*"; cat tool.log; exit 1; }
-}
 
 # -D: no dither, the same bytes every run.
 run sox -D -n -r 44100 -c 2 -b 16 tone.wav synth 2.5 sine 440 sine 660 vol 0.5
