@@ -7,8 +7,8 @@
 
 #include "mp3info/asf/asf_objects.h"
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/tag_text.h"
 #include "text/cp932.h"
-#include "text/shift_jis.h"
 
 namespace mp3info {
 namespace {
@@ -40,14 +40,6 @@ std::optional<std::uint64_t> number_of(const AsfValue& value) {
       break;
   }
   return std::nullopt;
-}
-
-std::string first_characters(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  for (; i < text.size() && count > 0; --count) {
-    i += text::is_sjis_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-  }
-  return std::string(text.substr(0, std::min(i, text.size())));
 }
 
 const std::optional<AsfValue>& value_of(const AsfAttributes& attributes, AsfName name) {
@@ -90,7 +82,7 @@ TagTexts AsfTagTexts(const AsfAttributes& attributes) {
   texts.Title = text_of(attributes, AsfName::Title);
   texts.Artist = text_of(attributes, AsfName::Author);
   texts.Album = text_of(attributes, AsfName::AlbumTitle);
-  texts.Year = first_characters(text_of(attributes, AsfName::Year), 4);
+  texts.Year = std::string(FirstSjisCharacters(text_of(attributes, AsfName::Year), 4));
   if (value_of(attributes, AsfName::TrackNumber)) {
     texts.Track = text_of(attributes, AsfName::TrackNumber);
   } else if (const auto& track = value_of(attributes, AsfName::Track)) {

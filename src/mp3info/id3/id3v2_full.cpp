@@ -15,7 +15,6 @@
 #include "mp3info/id3/id3v2_header.h"
 #include "mp3info/id3/id3v2_text.h"
 #include "mp3info/id3/tag_window.h"
-#include "text/shift_jis.h"
 
 namespace mp3info {
 namespace {
@@ -41,15 +40,6 @@ bool begins_frame_or_padding(std::string_view next, std::size_t id_size) {
 bool all_filled(const TagTexts& texts) {
   return !texts.Title.empty() && !texts.Artist.empty() && !texts.Album.empty() &&
          !texts.Year.empty() && !texts.Track.empty() && !texts.Genre.empty();
-}
-
-// The first `count` characters of a code page 932 text.
-std::string_view first_characters(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  for (; i < text.size() && count > 0; --count) {
-    i += text::is_sjis_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-  }
-  return text.substr(0, std::min(i, text.size()));
 }
 
 // Whether a frame ending at `position` ends where a frame may: at the end of the body, at
@@ -138,7 +128,7 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const Id3v2Header& header,
 
     auto text = DecodeFrameText(data);
     if (!text) continue;
-    if (*item == TagItem::RecordingTime) *text = first_characters(*text, 4);
+    if (*item == TagItem::RecordingTime) *text = FirstSjisCharacters(*text, 4);
     if (*item == TagItem::Genre) *text = ResolveGenreReference(TrimRight(*text), GenreRules::Full);
     TextOf(*item, texts) = std::move(*text);
   }

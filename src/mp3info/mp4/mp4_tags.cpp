@@ -55,14 +55,6 @@ std::string_view without_cut_character(std::string_view text) {
   return text.size() - (start - 1) < length ? text.substr(0, start - 1) : text;
 }
 
-std::string_view first_characters(std::string_view utf8, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t seen = 0; end < utf8.size(); ++end) {
-    if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && seen++ == count) break;
-  }
-  return utf8.substr(0, end);
-}
-
 std::optional<std::string> text_value(const DataValue& value, std::size_t max_characters) {
   if (value.Type == kUtf16Type) {
     const std::string text = text::utf16_to_cp932(value.Bytes, text::ByteOrder::Big);
@@ -70,7 +62,7 @@ std::optional<std::string> text_value(const DataValue& value, std::size_t max_ch
   }
   if (value.Type != kUtf8Type && value.Type != kImplicitType) return std::nullopt;
   const std::string_view whole = value.Cut ? without_cut_character(value.Bytes) : value.Bytes;
-  const std::string_view utf8 = first_characters(UntilFirstZero(whole), max_characters);
+  const std::string_view utf8 = FirstUtf8Characters(UntilFirstZero(whole), max_characters);
   return text::utf8_to_cp932(utf8);
 }
 

@@ -4,7 +4,6 @@
 
 #include "mp3info/common/tag_text.h"
 #include "text/cp932.h"
-#include "text/shift_jis.h"
 
 namespace mp3info {
 namespace {
@@ -52,13 +51,7 @@ std::string ChunkText(std::string_view stored) {
   return std::string(text);
 }
 
-std::string YearOfDate(std::string_view date) {
-  std::size_t i = 0;
-  for (int count = 0; i < date.size() && count < 4; ++count) {
-    i += text::is_sjis_lead_byte(static_cast<unsigned char>(date[i])) ? 2 : 1;
-  }
-  return std::string(date.substr(0, std::min(i, date.size())));
-}
+std::string YearOfDate(std::string_view date) { return std::string(FirstSjisCharacters(date, 4)); }
 
 void FillEmptyItems(TagTexts& into, const TagTexts& from) {
   for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,

@@ -49,15 +49,6 @@ std::optional<std::uint32_t> read_le32(PacketBytes& packet) {
   return ReadLe32(bytes);
 }
 
-// The first `count` characters of UTF-8 text: a byte 10xxxxxx continues a character.
-std::string_view first_characters(std::string_view utf8, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t seen = 0; end < utf8.size(); ++end) {
-    if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && seen++ == count) break;
-  }
-  return utf8.substr(0, end);
-}
-
 }  // namespace
 
 TagTexts ReadVorbisComment(PacketBytes& packet) {
@@ -87,7 +78,7 @@ TagTexts ReadVorbisComment(PacketBytes& packet) {
       rest -= wanted;
       found[*index] = true;
       std::string_view stored = UntilFirstZero(value);
-      if (kKeys[*index].Member == &TagTexts::Year) stored = first_characters(stored, 4);
+      if (kKeys[*index].Member == &TagTexts::Year) stored = FirstUtf8Characters(stored, 4);
       texts.*kKeys[*index].Member = text::utf8_to_cp932(stored);
       if (std::ranges::all_of(found, [](bool f) { return f; })) break;
     }
