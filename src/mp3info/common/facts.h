@@ -20,6 +20,14 @@ struct TagTexts {
   bool operator==(const TagTexts&) const = default;
 };
 
+// Fills each text `into` lacks from `from`: a second tag of the same file, of lower rank.
+inline void FillEmptyItems(TagTexts& into, const TagTexts& from) {
+  for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,
+                      &TagTexts::Track, &TagTexts::Genre}) {
+    if ((into.*member).empty()) into.*member = from.*member;
+  }
+}
+
 enum class MpegVersion : std::uint8_t { Mpeg1, Mpeg2, Mpeg25 };
 
 // The channel mode that labels one channel; 0 to 2 (stereo, joint stereo, dual channel) have two.

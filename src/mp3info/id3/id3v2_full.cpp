@@ -135,16 +135,9 @@ TagTexts read_frames(fileio::RandomAccessFile& file, const Id3v2Header& header,
   return texts;
 }
 
-void fill_empty_from(const TagTexts& other, TagTexts& texts) {
-  for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,
-                      &TagTexts::Track, &TagTexts::Genre}) {
-    if ((texts.*member).empty()) texts.*member = other.*member;
-  }
-}
-
 void fill_empty_from_v1(fileio::RandomAccessFile& file, TagTexts& texts) {
   if (all_filled(texts)) return;
-  fill_empty_from(ReadId3v1Tag(file, PlayersGenreName), texts);
+  FillEmptyItems(texts, ReadId3v1Tag(file, PlayersGenreName));
 }
 
 // `size` bytes of a file from `offset`, seen as a file of their own.
@@ -187,7 +180,7 @@ FullTags ReadTagsFull(fileio::RandomAccessFile& file, std::size_t window_size,
       tags.AudioOffset += next->end_of_tag();
     }
   }
-  fill_empty_from(end_tag, tags.Texts);
+  FillEmptyItems(tags.Texts, end_tag);
   fill_empty_from_v1(file, tags.Texts);
   return tags;
 }

@@ -53,11 +53,4 @@ std::string ChunkText(std::string_view stored) {
 
 std::string YearOfDate(std::string_view date) { return std::string(FirstSjisCharacters(date, 4)); }
 
-void FillEmptyItems(TagTexts& into, const TagTexts& from) {
-  for (auto member : {&TagTexts::Title, &TagTexts::Artist, &TagTexts::Album, &TagTexts::Year,
-                      &TagTexts::Track, &TagTexts::Genre}) {
-    if ((into.*member).empty()) into.*member = from.*member;
-  }
-}
-
 }  // namespace mp3info

@@ -16,7 +16,4 @@ std::string ChunkText(std::string_view stored);
 // The year of a date text: its first four characters, the whole text when shorter.
 std::string YearOfDate(std::string_view date);
 
-// Each item `into` leaves empty taken from `from`.
-void FillEmptyItems(TagTexts& into, const TagTexts& from);
-
 }  // namespace mp3info
