@@ -3,15 +3,18 @@
 # by mutagen's APEv2 writer, and MP3 files with an APEv2 tag, read by the native tunlex with
 # full reading and by mutagen, compared item by item (compare_ape_with_mutagen.py). No encoder
 # of Monkey's Audio is packaged, and mpcenc writes SV8 only: those files are built here from
-# their headers, which is all either reader looks at.
-#   ape_tools_test.sh PATH/TO/tunlex
+# their headers, which is all either reader looks at. With a RUNNER (scripts/wine-run), the
+# Windows tunlex.exe reads them through the real DLL.
+#   ape_tools_test.sh PATH/TO/tunlex [RUNNER]
 # Exits 1 on any difference not listed there, and when a tool is missing, so a machine
 # without them cannot pass by skipping.
 set -uo pipefail
 source "$(dirname "$0")/tools_test_common.sh"
 
-[ -f "${1:-}" ] || { echo "FAIL: usage: ape_tools_test.sh PATH/TO/tunlex"; exit 1; }
+[ -f "${1:-}" ] || { echo "FAIL: usage: ape_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
 tunlex=$(realpath "$1")
+runner=()
+[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_ape_with_mutagen.py")
 require_tools sox ffmpeg wavpack wvtag mpcenc
 require_mutagen 'import mutagen.apev2'
@@ -94,4 +97,4 @@ PY
 ape_tag mp3-with-ape.mp3 "Title=APE Title" "Artist=APE Artist" "Genre=Ambient"
 files+=(mp3-with-ape.mp3)
 
-"$python" "$compare" "$tunlex" "${files[@]}"
+"$python" "$compare" "${runner[@]}" "$tunlex" "${files[@]}"

@@ -1,7 +1,7 @@
 """Reads Monkey's Audio, WavPack and Musepack files, and MP3 files with an APEv2 tag, with
 tunlex's full reading and with mutagen, and compares item by item.
 
-    compare_ape_with_mutagen.py PATH/TO/tunlex FILE...
+    compare_ape_with_mutagen.py [--runner PROGRAM] PATH/TO/tunlex FILE...
 
 Tags: mutagen's APEv2 items (for an MP3 file: ID3v2 first, then APEv2, then ID3v1, each item
 from the first that has it). Audio: mutagen's length, rate and channels; the bitrate is the
@@ -26,7 +26,7 @@ import mutagen.wavpack
 
 # The MP3 comparison's way of running tunlex and spelling a text as the plug-in answers it.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from compare_with_mutagen import as_plugin_text, tunlex_items  # noqa: E402 pylint: disable=wrong-import-position
+from compare_with_mutagen import as_plugin_text, audio_texts, numbers_answered, run  # noqa: E402 pylint: disable=wrong-import-position
 
 # (file, item) -> why the two readers may differ there.
 ALLOWED = {
@@ -121,6 +121,8 @@ def expected_items(path):
         return items, None
     kbps = int((os.path.getsize(path) - end_tags_size(path)) * 8 / info.length / 1000)
     name = FORMATS[type(audio)]
+    items.update(audio_texts(int(info.length), kbps, info.sample_rate, True,
+                             int(info.channels)))
     return items, {"format": name, "codec": name, "seconds": int(info.length),
                    "hz": info.sample_rate,
                    "channels": int(info.channels), "vbr": True, "kbps": kbps}
@@ -131,6 +133,8 @@ def report(path, item, ours, theirs, used):
     # The audio bytes over mutagen's length in floating point against ours from the sample
     # count: a whole kbps apart at most, where the quotient falls on a whole number.
     if item == "kbps" and isinstance(ours, int) and abs(ours - theirs) <= 1:
+        ours = theirs
+    if item == "bitrate" and ours and ours.isdigit() and abs(int(ours) - int(theirs)) <= 1:
         ours = theirs
     if ours == theirs:
         print("ok    %-24s %-8s %r" % (name, item, ours))
@@ -144,30 +148,23 @@ def report(path, item, ours, theirs, used):
     return 1
 
 
-def main():
-    tunlex, files = sys.argv[1], sys.argv[2:]
+def compare(path, got, used):
     try:
-        answers = tunlex_items([tunlex], files)
+        items, audio = expected_items(path)
     except Exception as error:  # pylint: disable=broad-except
-        print("FAIL  cannot run tunlex: %s" % error)
+        print("FAIL  %-24s cannot compare: %s" % (path, error))
         return 1
-    used, failures = set(), 0
-    for path, got in zip(files, answers):
-        try:
-            items, audio = expected_items(path)
-        except Exception as error:  # pylint: disable=broad-except
-            print("FAIL  %-24s cannot compare: %s" % (path, error))
-            failures += 1
-            continue
-        for item, theirs in items.items():
-            failures += report(path, item, got.get(item), theirs, used)
-        for item, theirs in (audio or {}).items():
-            failures += report(path, item, (got.get("audio") or {}).get(item), theirs, used)
-    for key in sorted(set(ALLOWED) - used):
-        print("FAIL  %-24s %-8s listed as a difference, but the readers agree" % key)
-        failures += 1
-    print("%d mismatches" % failures)
-    return 1 if failures else 0
+    failures = 0
+    for item, theirs in items.items():
+        failures += report(path, item, got.get(item), theirs, used)
+    for item, theirs in (audio or {}).items() if numbers_answered(got) else ():
+        failures += report(path, item, (got.get("audio") or {}).get(item), theirs, used)
+    return failures
+
+
+def main():
+    used = set()
+    return run(sys.argv[1:], lambda path, got: compare(path, got, used), ALLOWED, used)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,8 @@ import sys
 
 import mutagen.asf
 
-from compare_with_mutagen import as_plugin_text, report_equal, run
+from compare_with_mutagen import (
+    answered, as_plugin_text, audio_texts, numbers_answered, report_equal, run)
 
 # (file, item) -> why the two readers may differ there. None today.
 ALLOWED = {}
@@ -53,7 +54,10 @@ def expected_items(path):
     if len(track.encode("cp932")) == 1:
         track = "0" + track
     text = lambda name: as_plugin_text(first_value(tags, name) or "")
+    vbr = mediainfo_vbr(path)
     return {
+        **audio_texts(int(info.length), info.bitrate // 1000, info.sample_rate, vbr,
+                      info.channels),
         "title": text("Title"),
         "artist": text("Author"),
         "album": text("WM/AlbumTitle"),
@@ -66,14 +70,8 @@ def expected_items(path):
         "audio.channels": info.channels,
         "audio.format": "asf",
         "audio.codec": "wma",
-        "audio.vbr": mediainfo_vbr(path),
+        "audio.vbr": vbr,
     }
-
-
-def ours(got, item):
-    if item.startswith("audio."):
-        return (got.get("audio") or {}).get(item[len("audio."):])
-    return got.get(item)
 
 
 def compare(path, got, used):
@@ -82,7 +80,8 @@ def compare(path, got, used):
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-28s cannot compare: %s" % (path, error))
         return 1
-    pairs = [(item, ours(got, item), theirs) for item, theirs in expected.items()]
+    pairs = [(item, answered(got, item), theirs) for item, theirs in expected.items()
+             if numbers_answered(got) or not item.startswith("audio.")]
     return report_equal(path, pairs, ALLOWED, used, "peers")
 
 

@@ -19,13 +19,11 @@ import sys
 import mutagen.mp4
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from compare_with_mutagen import as_plugin_text, play_time, report, run  # noqa: E402
+from compare_with_mutagen import (  # noqa: E402
+    answered, as_plugin_text, audio_texts, numbers_answered, report, run)
 
 # (file, item) -> why the readers may differ there. None today.
 ALLOWED = {}
-
-TEXT_ITEMS = ("title", "artist", "album", "year", "track", "genre", "time")
-
 
 def first(tags, key):
     values = tags.get(key) if tags is not None else None
@@ -50,21 +48,23 @@ def expected_items(path):
         track = "0" + track
     mode, mediainfo_bitrate, mediainfo_channels = mediainfo(path)
     alac = info.codec == "alac"
+    kbps = (mediainfo_bitrate if alac else info.bitrate) // 1000
     return {
+        **audio_texts(int(info.length), kbps, info.sample_rate, mode == "VBR",
+                      mediainfo_channels),
         "title": text("\xa9nam"),
         "artist": text("\xa9ART"),
         "album": text("\xa9alb"),
         "year": text("\xa9day")[:4],
         "track": track,
         "genre": text("\xa9gen"),
-        "time": play_time(int(info.length)),
-        "seconds": int(info.length),
-        "kbps": (mediainfo_bitrate if alac else info.bitrate) // 1000,
-        "hz": info.sample_rate,
-        "channels": mediainfo_channels,
-        "vbr": mode == "VBR",
-        "format": "mp4",
-        "codec": "alac" if alac else "aac",
+        "audio.seconds": int(info.length),
+        "audio.kbps": kbps,
+        "audio.hz": info.sample_rate,
+        "audio.channels": mediainfo_channels,
+        "audio.vbr": mode == "VBR",
+        "audio.format": "mp4",
+        "audio.codec": "alac" if alac else "aac",
     }
 
 
@@ -74,12 +74,10 @@ def compare(path, got, used):
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
-    audio = got.get("audio") or {}
-    # The texts are the plug-in's answers; the numbers, those of the "audio" object.
-    ours = {item: got.get(item) if item in TEXT_ITEMS else audio.get(item) for item in expected}
-    return sum(report(path, item, ours[item], theirs, ours[item] == theirs, ALLOWED, used,
-                      peer="expected")
-               for item, theirs in expected.items())
+    return sum(report(path, item, answered(got, item), theirs, answered(got, item) == theirs,
+                      ALLOWED, used, peer="expected")
+               for item, theirs in expected.items()
+               if numbers_answered(got) or not item.startswith("audio."))
 
 
 def main():

@@ -17,7 +17,8 @@ import mutagen
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
-from compare_with_mutagen import as_plugin_text, first_text, play_time, report_equal, run
+from compare_with_mutagen import (
+    as_plugin_text, audio_texts, first_text, numbers_answered, report_equal, run)
 
 # (file, item) -> why the two readers may differ there. None today.
 ALLOWED = {}
@@ -95,7 +96,9 @@ def expected_items(path):
     if len(items["track"].encode("cp932")) == 1:
         items["track"] = "0" + items["track"]
     seconds = int(info.length)
-    items["time"] = play_time(seconds)
+    # PCM and DSD are constant.
+    items.update(audio_texts(seconds, info.bitrate // 1000, info.sample_rate, False,
+                             info.channels))
     numbers = {
         "seconds": seconds,
         "kbps": info.bitrate // 1000,
@@ -115,7 +118,8 @@ def compare(path, got, used):
         return 1
     ours_numbers = got.get("audio") or {}
     pairs = [(item, got.get(item), theirs) for item, theirs in items.items()]
-    pairs += [(key, ours_numbers.get(key), theirs) for key, theirs in numbers.items()]
+    if numbers_answered(got):
+        pairs += [(key, ours_numbers.get(key), theirs) for key, theirs in numbers.items()]
     return report_equal(path, pairs, ALLOWED, used, "mutagen")
 
 

@@ -38,6 +38,31 @@ def play_time(seconds):
     return "%d'%02d" % (seconds // 60, seconds % 60)
 
 
+# How the stored default labels show a channel count other formats give as a number.
+COUNT_CHANNELS = {1: "SingleChannel", 2: "Stereo"}
+
+
+def audio_texts(seconds, kbps, hz, vbr, channels):
+    """The five audio items as the stored default settings show a format's numbers."""
+    return {"time": play_time(seconds), "bitrate": str(kbps), "sampling": str(hz),
+            "mode": "(VBR)" if vbr else "",
+            "channels": COUNT_CHANNELS.get(channels, str(channels))}
+
+
+def numbers_answered(got):
+    """Whether tunlex's JSON holds the numbers. The Windows tunlex answers through the DLL,
+    whose answer is the texts alone, so its JSON has no "audio" object; the texts still carry
+    every audio fact but the format's and the codec's names."""
+    return "audio" in got
+
+
+def answered(got, item):
+    """An item of tunlex's JSON: "audio.kbps" from its "audio" object, "title" from the top."""
+    if item.startswith("audio."):
+        return (got.get("audio") or {}).get(item[len("audio."):])
+    return got.get(item)
+
+
 def mutagen_items(path):
     audio = mutagen.mp3.MP3(path)
     tags, info = audio.tags, audio.info

@@ -23,13 +23,11 @@ import mutagen.oggflac
 import mutagen.oggopus
 import mutagen.oggvorbis
 
-from compare_with_mutagen import as_plugin_text, play_time, report_equal, run
+from compare_with_mutagen import (
+    answered, as_plugin_text, audio_texts, numbers_answered, report_equal, run)
 
 # (file, item) -> why the two readers may differ there. None today.
 ALLOWED = {}
-
-CHANNELS = {1: "SingleChannel", 2: "Stereo"}
-
 
 def first_value(tags, key):
     values = tags.get(key) if tags is not None else None
@@ -86,19 +84,15 @@ def expected_items(path):
     # The default track option pads a one-character track with "0".
     if len(track.encode("cp932")) == 1:
         track = "0" + track
+    # Lossless, Vorbis and Opus all vary their bitrate.
     return {
+        **audio_texts(int(info.length), bitrate, sampling, True, info.channels),
         "title": as_plugin_text(first_value(tags, "title")),
         "artist": as_plugin_text(first_value(tags, "artist")),
         "album": as_plugin_text(first_value(tags, "album")),
         "year": as_plugin_text(first_value(tags, "date")[:4]),
         "track": track,
         "genre": as_plugin_text(first_value(tags, "genre")),
-        "time": play_time(int(info.length)),
-        "bitrate": str(bitrate),
-        "sampling": str(sampling),
-        # Lossless, Vorbis and Opus all vary their bitrate.
-        "mode": "(VBR)",
-        "channels": CHANNELS.get(info.channels, str(info.channels)),
         "audio.format": kind[0],
         "audio.codec": kind[1],
         "audio.channels": info.channels,
@@ -111,9 +105,8 @@ def compare(path, got, used):
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
-    pairs = [(item, (got.get("audio") or {}).get(item[len("audio."):])
-              if item.startswith("audio.") else got.get(item), theirs)
-             for item, theirs in expected.items()]
+    pairs = [(item, answered(got, item), theirs) for item, theirs in expected.items()
+             if numbers_answered(got) or not item.startswith("audio.")]
     return report_equal(path, pairs, ALLOWED, used, "mutagen")
 
 
