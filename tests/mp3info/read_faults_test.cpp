@@ -12,6 +12,7 @@
 #include "support/faulty_file.h"
 #include "support/mp3_builder.h"
 #include "support/riff_builder.h"
+#include "support/xiph_builder.h"
 
 namespace mp3info {
 namespace {
@@ -99,6 +100,15 @@ std::vector<Fixture> fixtures_of_every_reader() {
                      fixtures::iff_chunk("SSND", std::string(8008, '\0')) +
                      fixtures::iff_chunk("AUTH", "Author") + fixtures::iff_chunk("ID3 ", id3))});
   all.push_back({"DSF", fixtures::dsf_file(2822400, 2, 2822400, 8192, id3)});
+  // Disjoint items, as above: where both held a title, a lost stream would rightly show the tag's.
+  all.push_back(
+      {"FLAC after an ID3v2 tag",
+       id3 + "fLaC" +
+           fixtures::flac_block(fixtures::kFlacStreamInfo,
+                                fixtures::flac_stream_info(44100, 2, 441000), false) +
+           fixtures::flac_block(fixtures::kFlacVorbisComment,
+                                fixtures::vorbis_comment("x", {"ARTIST=Flac Artist"}), true) +
+           std::string(50'000, '\xFF')});
   return all;
 }
 

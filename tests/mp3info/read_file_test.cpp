@@ -11,6 +11,7 @@
 #include "mp3info/evaluate.h"
 #include "support/bytes_file.h"
 #include "support/mp3_builder.h"
+#include "support/xiph_builder.h"
 
 namespace mp3info {
 namespace {
@@ -210,6 +211,63 @@ TEST(StandardReading, AcceptedHeaderWithoutPlayingTime) {
     EXPECT_EQ(facts.Audio->Vbr, c.vbr) << c.what;
     EXPECT_NE(facts.Audio->BitrateIndex, -1) << c.what;
     EXPECT_NE(facts.Audio->SamplingIndex, -1) << c.what;
+  }
+}
+
+// Some taggers write an ID3v2 tag before a FLAC stream: full reading reads the stream past it,
+// its comment first and the tag filling the items the comment lacks; the standard reading
+// reads the tag as an MP3 file's and finds no audio after it.
+TEST(FullReading, ReadsAContainerPastALeadingId3v2Tag) {
+  const std::string tag = Id3v2Builder(3)
+                              .text_frame("TIT2", "tag title")
+                              .text_frame("TALB", "tag album")
+                              .padding(500)
+                              .build();
+  const std::string flac =
+      "fLaC" +
+      fixtures::flac_block(fixtures::kFlacStreamInfo,
+                           fixtures::flac_stream_info(48000, 1, 48000 * 10), false) +
+      fixtures::flac_block(
+          fixtures::kFlacVorbisComment,
+          fixtures::vorbis_comment("x", {"TITLE=flac title", "ARTIST=flac artist"}), true) +
+      std::string(100'000, '\xFF');
+  fixtures::BytesFile full_file(tag + flac);
+  const FileFacts full = ReadFileFacts(full_file, Reading::Full);
+  EXPECT_EQ(full.Tags, (TagTexts{"flac title", "flac artist", "tag album", "", "", ""}));
+  ASSERT_TRUE(full.Audio);
+  EXPECT_EQ(full.Audio->Format, "flac");
+  EXPECT_EQ(full.Audio->Seconds, 10);
+  EXPECT_EQ(full.Audio->Channels, 1);
+  // Over the stream's bytes alone, the tag left out.
+  EXPECT_EQ(full.Audio->BitrateKbps, static_cast<int>(flac.size() * 8 / 10 / 1000));
+
+  const FileFacts standard = read_standard(tag + flac);
+  EXPECT_EQ(standard.Tags.Title, "tag title");
+  EXPECT_FALSE(standard.Audio);
+}
+
+TEST(FullReading, Id3v2TagFollowedByNoContainerIsAnMp3File) {
+  const std::string tag = Id3v2Builder(3).text_frame("TIT2", "tag title").build();
+  struct Case {
+    const char* what;
+    std::string file;
+    bool audio;
+  } const cases[] = {
+      {"MPEG frames", Mp3FileBuilder().id3v2(tag).frame(MpegFrameBuilder(), 40).build(), true},
+      // The size claims more than the file holds: no stream is looked for past its end.
+      {"size past the end",
+       Id3v2Builder(3).text_frame("TIT2", "tag title").size_override(1 << 20).build() + "fLaC",
+       false},
+  };
+  for (const Case& c : cases) {
+    fixtures::BytesFile file(c.file);
+    const FileFacts facts = ReadFileFacts(file, Reading::Full);
+    EXPECT_EQ(facts.Tags.Title, "tag title") << c.what;
+    ASSERT_EQ(facts.Audio.has_value(), c.audio) << c.what;
+    if (c.audio) {
+      EXPECT_EQ(facts.Audio->Format, "mpeg") << c.what;
+      EXPECT_EQ(facts.Audio->Seconds, 1) << c.what;
+    }
   }
 }
 

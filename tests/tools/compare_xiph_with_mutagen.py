@@ -26,8 +26,12 @@ import mutagen.oggvorbis
 from compare_with_mutagen import (
     answered, as_plugin_text, audio_texts, numbers_answered, report_equal, run)
 
-# (file, item) -> why the two readers may differ there. None today.
-ALLOWED = {}
+# (file, item) -> why the two readers may differ there.
+ALLOWED = {
+    ("flac-after-id3v2.flac", "album"):
+        "the Vorbis comment has no album: tunlex fills it from the ID3v2 tag before the stream, "
+        "as TagLib does; mutagen reads the comment alone",
+}
 
 def first_value(tags, key):
     values = tags.get(key) if tags is not None else None

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # FLAC and Ogg (Vorbis, Opus, FLAC) files that flac, oggenc, opusenc and ffmpeg encode and
-# metaflac, vorbiscomment and ffmpeg tag, read by the native tunlex with full reading and
+# metaflac, vorbiscomment, ffmpeg and mid3v2 tag, read by the native tunlex with full reading and
 # compared item by item with mutagen (compare_xiph_with_mutagen.py).
 #   xiph_tools_test.sh PATH/TO/tunlex [RUNNER]
 # Exits 1 on any difference not listed there, and when a tool is missing, so a machine without
@@ -13,7 +13,7 @@ tunlex=$(realpath "$1")
 runner=()
 [ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
 compare=$(realpath "$(dirname "$0")/compare_xiph_with_mutagen.py")
-require_tools sox flac metaflac oggenc vorbiscomment opusenc ffmpeg ffprobe
+require_tools sox flac metaflac oggenc vorbiscomment opusenc ffmpeg ffprobe mid3v2
 require_mutagen 'import mutagen.oggopus'
 
 # The taggers take their arguments as UTF-8.
@@ -45,6 +45,11 @@ files+=(flac-tags.flac flac-mono-24bit.flac flac-untagged.flac)
 run ffmpeg -v error -nostdin -y -i tone.wav -c:a flac -metadata "title=FFmpeg Flac" \
   -metadata "artist=アーティスト" -metadata track=11 -metadata date=2021-12 ffmpeg.flac
 files+=(ffmpeg.flac)
+
+# mid3v2 writes an ID3v2 tag before the stream of a FLAC file, as some taggers do.
+run cp flac-mono-24bit.flac flac-after-id3v2.flac
+run mid3v2 -t "ID3 Title" -A "ID3 Album" flac-after-id3v2.flac
+files+=(flac-after-id3v2.flac)
 
 # oggenc: quality and managed bitrates, a resampled mono file, tags added by vorbiscomment.
 run oggenc -Q -q 5 -t "Vorbis Title" -a "テスト" -l "Album é" -d 2010-01-02 -N 4 -G Folk \

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/file_span.h"
 #include "mp3info/common/byte_order.h"
 #include "mp3info/common/tag_text.h"
 #include "mp3info/id3/genre_names.h"
@@ -140,30 +141,11 @@ void fill_empty_from_v1(fileio::RandomAccessFile& file, TagTexts& texts) {
   FillEmptyItems(texts, ReadId3v1Tag(file, PlayersGenreName));
 }
 
-// `size` bytes of a file from `offset`, seen as a file of their own.
-class FileSpan final : public fileio::RandomAccessFile {
- public:
-  FileSpan(fileio::RandomAccessFile& file, std::uint64_t offset, std::uint64_t size)
-      : file_(file), offset_(offset), size_(size) {}
-
-  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) override {
-    if (offset >= size_) return 0;
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, size_ - offset));
-    return file_.read_at(offset_ + offset, buffer, count);
-  }
-  std::optional<std::uint64_t> size() override { return size_; }
-
- private:
-  fileio::RandomAccessFile& file_;
-  std::uint64_t offset_;
-  std::uint64_t size_;
-};
-
 }  // namespace
 
 TagTexts ReadId3v2TagFullAt(fileio::RandomAccessFile& file, std::uint64_t offset,
                             std::uint64_t size, std::size_t window_size) {
-  FileSpan span(file, offset, size);
+  fileio::FileSpan span(file, offset, size);
   const auto header = ReadId3v2Header(span, 0);
   return header ? read_frames(span, *header, window_size) : TagTexts{};
 }
