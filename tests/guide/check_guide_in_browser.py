@@ -84,71 +84,72 @@ class Browser:
         # above them first, so that putting one in place never closes the other.
         to_browser_read = above_ten(to_browser_read)
         from_browser_write = above_ten(from_browser_write)
-        command = ['bash', '-c',
+        # As root, Chromium starts only without its sandbox.
+        command = ["bash", "-c",
                    f'exec "$0" "$@" 3<&{to_browser_read} 4>&{from_browser_write} '
-                   f'{to_browser_read}<&- {from_browser_write}>&-',
-                   executable, '--headless', '--no-sandbox', '--disable-gpu',
-                   '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
-                   '--hide-scrollbars', '--force-device-scale-factor=1',
-                   f'--user-data-dir={profile}', 'about:blank']
+                   f"{to_browser_read}<&- {from_browser_write}>&-",
+                   executable, "--headless", "--no-sandbox", "--disable-gpu",
+                   "--remote-debugging-pipe", "--no-first-run", "--no-default-browser-check",
+                   "--hide-scrollbars", "--force-device-scale-factor=1",
+                   f"--user-data-dir={profile}", "about:blank"]
         self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(command, pass_fds=(to_browser_read, from_browser_write),
                                         stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=self.log)
         os.close(to_browser_read)
         os.close(from_browser_write)
-        self.buffer = b''
+        self.buffer = b""
         self.next_id = 0
         self.events = []
 
     def log_tail(self):
         self.log.seek(0)
-        return self.log.read().decode(errors='replace').strip()[-2000:]
+        return self.log.read().decode(errors="replace").strip()[-2000:]
 
     def send(self, method, params=None, session=None, timeout=STEP_TIMEOUT):
         self.next_id += 1
-        message = {'id': self.next_id, 'method': method, 'params': params or {}}
+        message = {"id": self.next_id, "method": method, "params": params or {}}
         if session:
-            message['sessionId'] = session
+            message["sessionId"] = session
         try:
-            os.write(self.to_browser, json.dumps(message).encode() + b'\0')
+            os.write(self.to_browser, json.dumps(message).encode() + b"\0")
         except OSError as error:
-            raise BrowserGone(f'{method}: {error}')
+            raise BrowserGone(f"{method}: {error}")
         while True:
             reply = self.receive(time.monotonic() + timeout, method)
-            if reply.get('id') == self.next_id:
-                if 'error' in reply:
-                    raise RuntimeError(f'{method}: {reply["error"]}')
-                return reply['result']
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
             self.events.append(reply)
 
     def wait_for(self, method, session, timeout=STEP_TIMEOUT):
         deadline = time.monotonic() + timeout
         while True:
             for event in self.events:
-                if event.get('method') == method and event.get('sessionId') == session:
+                if event.get("method") == method and event.get("sessionId") == session:
                     self.events.remove(event)
                     return event
             self.events.append(self.receive(deadline, method))
 
     def receive(self, deadline, waiting_for):
-        while b'\0' not in self.buffer:
+        while b"\0" not in self.buffer:
             left = deadline - time.monotonic()
             if left <= 0:
-                raise BrowserGone(f'no answer to {waiting_for}')
+                raise BrowserGone(f"no answer to {waiting_for}")
             ready, _, _ = select.select([self.from_browser], [], [], left)
             if ready:
                 chunk = os.read(self.from_browser, 1 << 20)
                 if not chunk:
-                    raise BrowserGone(f'the browser ended while waiting for {waiting_for}')
+                    raise BrowserGone(f"the browser ended while waiting for {waiting_for}")
                 self.buffer += chunk
-        message, self.buffer = self.buffer.split(b'\0', 1)
+        message, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(message)
 
     def close(self):
         try:
             os.write(self.to_browser, json.dumps(
-                {'id': 0, 'method': 'Browser.close'}).encode() + b'\0')
+                {"id": 0, "method": "Browser.close"}).encode() + b"\0")
         except OSError:
             pass
         try:
@@ -162,35 +163,35 @@ class Browser:
 
 def look_at(browser, url, width, screenshot):
     """The problems of the page at `url` seen `width` pixels wide."""
-    target = browser.send('Target.createTarget', {'url': 'about:blank'})['targetId']
-    session = browser.send('Target.attachToTarget',
-                           {'targetId': target, 'flatten': True})['sessionId']
-    browser.send('Emulation.setDeviceMetricsOverride',
-                 {'width': width, 'height': HEIGHT, 'deviceScaleFactor': 1, 'mobile': False},
+    target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+    session = browser.send("Target.attachToTarget",
+                           {"targetId": target, "flatten": True})["sessionId"]
+    browser.send("Emulation.setDeviceMetricsOverride",
+                 {"width": width, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False},
                  session)
-    browser.send('Page.enable', {}, session)
-    browser.send('Page.navigate', {'url': url}, session)
-    browser.wait_for('Page.loadEventFired', session)
-    page = browser.send('Runtime.evaluate', {'expression': MEASURE, 'returnByValue': True},
-                        session)['result']['value']
+    browser.send("Page.enable", {}, session)
+    browser.send("Page.navigate", {"url": url}, session)
+    browser.wait_for("Page.loadEventFired", session)
+    page = browser.send("Runtime.evaluate", {"expression": MEASURE, "returnByValue": True},
+                        session)["result"]["value"]
 
     problems = []
-    if page['scrollWidth'] > page['innerWidth']:
-        problems.append(f'{width} px: the page is {page["scrollWidth"]} px wide and scrolls '
-                        f'sideways')
-    problems += [f'{width} px: scrolls sideways: {item}' for item in page['sideways']]
-    problems += [f'{width} px: {item}' for item in page['squeezed']]
-    for image in page['images']:
-        if not image['complete'] or image['width'] == 0:
-            problems.append(f'{width} px: picture {image["src"]} not loaded')
+    if page["scrollWidth"] > page["innerWidth"]:
+        problems.append(f"{width} px: the page is {page['scrollWidth']} px wide and scrolls "
+                        "sideways")
+    problems += [f"{width} px: scrolls sideways: {item}" for item in page["sideways"]]
+    problems += [f"{width} px: {item}" for item in page["squeezed"]]
+    for image in page["images"]:
+        if not image["complete"] or image["width"] == 0:
+            problems.append(f"{width} px: picture {image['src']} not loaded")
 
-    shot = browser.send('Page.captureScreenshot', {
-        'format': 'png', 'captureBeyondViewport': True,
-        'clip': {'x': 0, 'y': 0, 'width': width, 'height': page['height'], 'scale': 1}},
+    shot = browser.send("Page.captureScreenshot", {
+        "format": "png", "captureBeyondViewport": True,
+        "clip": {"x": 0, "y": 0, "width": width, "height": page["height"], "scale": 1}},
         session)
     if screenshot:
-        screenshot.write_bytes(base64.b64decode(shot['data']))
-    browser.send('Target.closeTarget', {'targetId': target})
+        screenshot.write_bytes(base64.b64decode(shot["data"]))
+    browser.send("Target.closeTarget", {"targetId": target})
     return problems
 
 
@@ -198,40 +199,40 @@ def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    index = pathlib.Path(sys.argv[1], 'index.html').resolve()
+    index = pathlib.Path(sys.argv[1], "index.html").resolve()
     shots = pathlib.Path(sys.argv[2]) if len(sys.argv) == 3 else None
     if not index.is_file():
-        print(f'{index}: missing')
+        print(f"{index}: missing")
         return 1
     if shots:
         shots.mkdir(parents=True, exist_ok=True)
 
-    executable = os.environ.get('TUNLEX_CHROMIUM') or shutil.which('chromium')
+    executable = os.environ.get("TUNLEX_CHROMIUM") or shutil.which("chromium")
     if not executable or not os.access(executable, os.X_OK):
-        print('skipped: no Chromium (the Debian package chromium)')
+        print("skipped: no Chromium (the Debian package chromium)")
         return SKIPPED
-    with tempfile.TemporaryDirectory(prefix='guide-browser-') as profile:
+    with tempfile.TemporaryDirectory(prefix="guide-browser-") as profile:
         browser = Browser(executable, profile)
         try:
             try:
-                browser.send('Browser.getVersion', timeout=START_TIMEOUT)
+                browser.send("Browser.getVersion", timeout=START_TIMEOUT)
             except BrowserGone as error:
-                print(f'skipped: Chromium did not start ({error})\n{browser.log_tail()}')
+                print(f"skipped: Chromium did not start ({error})\n{browser.log_tail()}")
                 return SKIPPED
             problems = []
             for width in WIDTHS:
                 problems += look_at(browser, index.as_uri(), width,
-                                    shots / f'guide-{width}.png' if shots else None)
+                                    shots / f"guide-{width}.png" if shots else None)
         except BrowserGone as error:
-            print(f'the browser stopped answering: {error}\n{browser.log_tail()}')
+            print(f"the browser stopped answering: {error}\n{browser.log_tail()}")
             return 1
         finally:
             browser.close()
     for problem in problems:
         print(problem)
-    print(f'{len(problems)} problem(s)' + (f'; screenshots in {shots}' if shots else ''))
+    print(f"{len(problems)} problem(s)" + (f"; screenshots in {shots}" if shots else ""))
     return 1 if problems else 0
 
 
-if __name__ == '__main__':
+if __name__ == "__main__":
     sys.exit(main())
