@@ -1,6 +1,7 @@
-// Writes the sample settings file of the release package: the lines of HEADER (comments for
-// the user), then the plug-in's section with every key at the value loading gives when the
-// file has none, written by the store the setup dialog saves with.
+// Writes the sample settings file of the release package: HEADER as it is (comments for the
+// user, and in SECTION the keys the sample recommends, each with its comment), then every
+// other key of SECTION at the value loading gives when the file has none, written by the
+// store the setup dialog saves with.
 //   make_settings_sample HEADER SECTION OUTPUT
 
 #include <exception>
@@ -38,13 +39,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    settings::TMp3Settings defaults;
-    defaults.IniSection = argv[2];
-    settings::LoadSettingsFrom(ini::IniFile(), defaults);
-
-    // Lines the store adds end as the header's first line does.
+    // Keys the store adds go after the header's last key of the section; their lines end as
+    // the header's first line does.
     ini::IniFile file = ini::IniFile::parse(read_bytes(argv[1]));
-    settings::StoreSettingsTo(defaults, file);
+    settings::TMp3Settings sample;
+    sample.IniSection = argv[2];
+    settings::LoadSettingsFrom(file, sample);
+    settings::StoreSettingsTo(sample, file);
     const auto bytes = file.serialize();
     if (!bytes) throw std::runtime_error("the settings cannot be written back exactly");
     write_bytes(argv[3], *bytes);

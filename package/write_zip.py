@@ -4,8 +4,9 @@
     write_zip.py FOLDER EPOCH OUTPUT
 
 The entries are FOLDER's name and everything below it, folders before their contents, in
-byte order of their paths, each dated EPOCH (seconds, UTC) and with no owner or mode, as
-Windows' own zip folders write them.
+byte order of their paths, each dated EPOCH (seconds, UTC). Each carries its MS-DOS
+attributes, which Windows reads, and a Unix mode, which unzip on Linux gives it: 0755 for
+folders and programs (.exe, which Wine runs), 0644 for every other file; no owner.
 """
 
 import os
@@ -16,6 +17,10 @@ import zipfile
 # The earliest time a zip entry can carry.
 ZIP_EPOCH = 315532800  # 1980-01-01 00:00:00 UTC
 MSDOS_DIRECTORY = 0x10
+UNIX = 3  # the "made by" system whose mode unzip applies
+FOLDER_MODE = 0o040755
+PROGRAM_MODE = 0o100755
+FILE_MODE = 0o100644
 
 
 def entries(folder):
@@ -38,11 +43,13 @@ def main():
     with zipfile.ZipFile(partial, "w") as archive:
         for name in names:
             info = zipfile.ZipInfo(name, date_time)
-            info.create_system = 0
+            info.create_system = UNIX
             if name.endswith("/"):
-                info.external_attr = MSDOS_DIRECTORY
+                info.external_attr = FOLDER_MODE << 16 | MSDOS_DIRECTORY
                 archive.writestr(info, b"")
             else:
+                mode = PROGRAM_MODE if name.lower().endswith(".exe") else FILE_MODE
+                info.external_attr = mode << 16
                 info.compress_type = zipfile.ZIP_DEFLATED
                 with open(os.path.join(base, name), "rb") as f:
                     archive.writestr(info, f.read(), compresslevel=9)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The release package of a built Windows tree, unpacked and used as a user would: its entries,
-# its programs (the tree's, stripped), its sample settings, and the packaged tunlex.exe reading
-# the samples through the packaged DLL under Wine.
+# The release package of a built Windows tree, unpacked and used as a user would: its entries
+# and their modes, its Japanese readme and other texts, its programs (the tree's, stripped) and
+# their version resources, its sample settings, and the packaged tunlex.exe reading the samples
+# with them through the DLL beside it under Wine.
 #   package_test.sh WIN32_TREE
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -25,20 +26,44 @@ zip=$work/a/$top.zip
 "$here/scripts/package" --tree "$tree" --out "$work/b" >/dev/null || { echo "FAIL package"; exit 1; }
 check "the same tree gives the same zip bytes" cmp "$zip" "$work/b/$top.zip"
 
+# Every entry with the Unix mode unzip gives it: folders and the program 0755, files 0644.
 listing() {
-  python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$1"
+  python3 -c '
+import sys, zipfile
+for info in zipfile.ZipFile(sys.argv[1]).infolist():
+    print(f"{info.external_attr >> 16:o} {info.filename}")' "$1"
 }
 expected_listing() {
-  printf '%s\n' "$top/" "$top/CHANGELOG.md" "$top/NOTICES.txt" "$top/mac_Tunlex.dll" \
-    "$top/mac_Tunlex.ini" "$top/tunlex.exe"
-  (cd "$here/docs/guide" && find . -mindepth 1 \( -type d -printf "$top/mac_Tunlex_help/%P/\n" \
-    -o -printf "$top/mac_Tunlex_help/%P\n" \))
-  echo "$top/mac_Tunlex_help/"
+  printf '40755 %s\n' "$top/" "$top/mac_Tunlex_help/" "$top/tools/"
+  printf '100644 %s\n' "$top/はじめにお読みください.txt" "$top/CHANGELOG.txt" "$top/LICENSE.txt" \
+    "$top/NOTICES.txt" "$top/mac_Tunlex.dll" "$top/tools/mac_Tunlex.dll" "$top/tools/mac_Tunlex.ini"
+  printf '100755 %s\n' "$top/tools/tunlex.exe"
+  (cd "$here/docs/guide" && find . -mindepth 1 \( -type d -printf "40755 $top/mac_Tunlex_help/%P/\n" \
+    -o -printf "100644 $top/mac_Tunlex_help/%P\n" \))
 }
-check "every expected entry and nothing else" \
+check "every expected entry with its mode, and nothing else" \
   diff <(expected_listing | LC_ALL=C sort) <(listing "$zip" | LC_ALL=C sort)
+# Windows and unzip read a name as UTF-8 only where its entry's flag says so.
+utf8_flagged() {
+  python3 -c '
+import sys, zipfile
+sys.exit(0 if zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[2]).flag_bits & 0x800 else 1)' "$1" "$2"
+}
+check "the readme's name is flagged UTF-8" utf8_flagged "$zip" "$top/はじめにお読みください.txt"
+if command -v unzip >/dev/null; then
+  # unzip's own reading of the modes, beside Python's.
+  unzip_modes() { unzip -Z "$1" | awk '/^[-d]/ {print $1, $NF}' | LC_ALL=C sort; }
+  python_modes() {
+    listing "$1" | python3 -c '
+import stat, sys
+for line in sys.stdin:
+    mode, name = line.split(" ", 1)
+    print(stat.filemode(int(mode, 8)), name, end="")' | LC_ALL=C sort
+  }
+  check "unzip reads the same modes" diff <(python_modes "$zip") <(unzip_modes "$zip")
+fi
 
-# python3's zipfile: unzip is not among the packages scripts/setup installs.
+# python3's zipfile: scripts/setup does not install unzip.
 python3 -m zipfile -e "$zip" "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
 pkg=$work/unpacked/$top
 check "the user guide is docs/guide as it is" diff -r "$here/docs/guide" "$pkg/mac_Tunlex_help"
@@ -70,12 +95,42 @@ strip() { SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip "$@"; }
 strip --strip-all -o "$work/dll" "$tree/mac_Tunlex.dll"
 strip --strip-all -o "$work/exe" "$tree/tunlex.exe"
 check "the DLL is the tree's, stripped" cmp "$pkg/mac_Tunlex.dll" "$work/dll"
-check "tunlex.exe is the tree's, stripped" cmp "$pkg/tunlex.exe" "$work/exe"
+check "tools has the same DLL" cmp "$pkg/tools/mac_Tunlex.dll" "$work/dll"
+check "tunlex.exe is the tree's, stripped" cmp "$pkg/tools/tunlex.exe" "$work/exe"
 no_debug_sections() { ! i686-w64-mingw32-objdump -h "$1" | grep -q '\.debug_'; }
 check "no debug sections in the DLL" no_debug_sections "$pkg/mac_Tunlex.dll"
 check "the DLL's imports and exports" "$here/scripts/check-dll" "$pkg/mac_Tunlex.dll"
 
-ini=$pkg/mac_Tunlex.ini
+# The version resources, read back from the files: the project's version, the licence's
+# copyright holder, each file's own name, type and description.
+holder=$(sed -n 's/^Copyright (c) 2026 //p' "$here/LICENSE")
+expected_version_resource() {  # file type (1 program, 2 DLL), file name, description
+  local block="string 041103A4"
+  printf '%s\n' "file_type=$1" "file_version=$version" "product_version=$version" \
+    "$block CompanyName=$holder" "$block FileDescription=$3" "$block FileVersion=$version" \
+    "$block InternalName=${2%.*}" "$block LegalCopyright=Copyright (C) 2026 $holder" \
+    "$block OriginalFilename=$2" "$block ProductName=mac_Tunlex" \
+    "$block ProductVersion=${version%.*.*}" "translation=0411 932"
+}
+version_resource_is() {  # file, then as expected_version_resource
+  diff <(expected_version_resource "${@:2}") <(python3 "$here/tests/package/version_resource.py" "$1")
+}
+check "the DLL's version resource" version_resource_is "$pkg/mac_Tunlex.dll" 2 mac_Tunlex.dll \
+  "MP3ファイル情報取得マクロ (ShiftJIS版)"
+check "tunlex.exe's version resource" version_resource_is "$pkg/tools/tunlex.exe" 1 tunlex.exe \
+  "MP3ファイル情報取得マクロの確認用コマンドラインツール"
+
+# The readme names every file and folder of the package as Windows spells it.
+mapfile -t names < <(cd "$pkg" && find . -mindepth 1 ! -path './mac_Tunlex_help/*' \
+  \( -type d -printf '%P/\n' -o -printf '%P\n' \) | tr / '\\')
+check "はじめにお読みください.txt: Shift-JIS, CR LF, its sections, the version, every file" \
+  python3 "$here/tests/package/check_readme.py" "$pkg/はじめにお読みください.txt" "$version" \
+  "$here/CHANGELOG.md" "${names[@]}"
+crlf_copy_of() { cmp "$1" <(sed 's/\r*$/\r/' "$2"); }
+check "LICENSE.txt is LICENSE with CR LF" crlf_copy_of "$pkg/LICENSE.txt" "$here/LICENSE"
+check "CHANGELOG.txt is CHANGELOG.md with CR LF" crlf_copy_of "$pkg/CHANGELOG.txt" "$here/CHANGELOG.md"
+
+ini=$pkg/tools/mac_Tunlex.ini
 check "mac_Tunlex.ini is the pinned sample" cmp "$ini" "$here/tests/package/mac_Tunlex.ini"
 shift_jis() { iconv -f CP932 -t UTF-8 "$1" >/dev/null && LC_ALL=C grep -qP '[\x80-\xff]' "$1"; }
 check "mac_Tunlex.ini is Shift-JIS, not ASCII only" shift_jis "$ini"
@@ -88,30 +143,32 @@ notices() {
 }
 check "NOTICES.txt holds the GCC, MinGW-w64 and winpthreads terms" notices "$pkg/NOTICES.txt"
 
-# The packaged host loads the DLL beside it; the answers are those of the stored defaults
-# (samples/README.md describes each file).
+# The packaged host loads the DLL beside it. The sample settings turn full reading on: the
+# ID3v2.4 sample's year (TDRC), and the Xing sample's time and bitrate from its frames, as its
+# header promises more than the file holds (the standard reading: no year, 4'06 and 128).
+# samples/README.md describes each file.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 samples=()
 for name in id3v1-xing-vbr-stereo id3v2-cbr128-joint-stereo id3v24-info-cbr192-joint-stereo-32k \
   notag-cbr64-mono-48k-crc; do
   samples+=("$(windows_path "$here/samples/$name.mp3")")
 done
-answers=$("$here/scripts/wine-run" "$(windows_path "$pkg/tunlex.exe")" \
+answers=$("$here/scripts/wine-run" "$(windows_path "$pkg/tools/tunlex.exe")" \
   --ini "$(windows_path "$ini")" --format tsv --encoding utf8 "${samples[@]}" |
   tr -d '\r' | sed 's/^[^\t]*\\\\//')
 # The file, then artist, title, album, track, year, genre, time, bitrate, sampling rate,
 # CBR/VBR, channels and the default composition (none by default).
 expected=$(tr '|' '\t' <<'EOF'
-id3v1-xing-vbr-stereo.mp3|Kana Sato|夜明けのうた|Field Recordings|07|1999|Jazz|4'06|128|44100|(VBR)|Stereo|
+id3v1-xing-vbr-stereo.mp3|Kana Sato|夜明けのうた|Field Recordings|07|1999|Jazz|0'00|192|44100|(VBR)|Stereo|
 id3v2-cbr128-joint-stereo.mp3|山田太郎|海の表情|テスト盤|05|2003|Rock|0'00|128|44100||JointStereo|
-id3v24-info-cbr192-joint-stereo-32k.mp3|鈴木花子|ソナタ|春の祭典|3/12||Soundtrack|0'00|192|32000||JointStereo|
+id3v24-info-cbr192-joint-stereo-32k.mp3|鈴木花子|ソナタ|春の祭典|3/12|2010|Soundtrack|0'00|192|32000||JointStereo|
 notag-cbr64-mono-48k-crc.mp3|||||||0'01|64|48000||SingleChannel|
 EOF
 )
-check "the packaged tunlex.exe and DLL answer for the samples" \
+check "the packaged tunlex.exe and DLL answer for the samples with full reading" \
   diff <(echo "$expected") <(echo "$answers")
 
 # The DLL's version resource is the package's version.
-shown=$("$here/scripts/wine-run" "$(windows_path "$pkg/tunlex.exe")" --version | head -n 1 | tr -d '\r')
+shown=$("$here/scripts/wine-run" "$(windows_path "$pkg/tools/tunlex.exe")" --version | head -n 1 | tr -d '\r')
 check "the packaged DLL's version is $version" test "$shown" = "tunlex $version"
 exit $failed
