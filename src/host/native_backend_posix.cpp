@@ -10,6 +10,7 @@
 
 #include "fileio/descriptor_limit_posix.h"
 #include "fileio/ring_reads_posix.h"
+#include "host/full_read_hint.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/read_ahead_plan.h"
 #include "mp3info/read_file.h"
@@ -73,6 +74,9 @@ class NativeReader final : public FileReader {
     return NativeReader::answer_from(state_, info_, text_, files_, parameter);
   }
   std::optional<AudioNumbers> audio() const override { return numbers_; }
+  bool full_reading_adds(const std::string& path) override {
+    return FullReadingFindsMore(files_, path);
+  }
 
   // What the plug-in's exec answers without reading, up to its first zero byte.
   static std::string answer_from(const plugin::ModuleState& state, mp3info::TMp3FileInfo& info,
@@ -103,6 +107,9 @@ class RingReader final : public FileReader {
   }
   std::string answer(const std::string& parameter) override { return reader_.answer(parameter); }
   std::optional<AudioNumbers> audio() const override { return reader_.audio(); }
+  bool full_reading_adds(const std::string& path) override {
+    return reader_.full_reading_adds(path);
+  }
 
  private:
   std::shared_ptr<fileio::FileSystem> ahead_;
@@ -114,11 +121,16 @@ class NativeBackend final : public PluginBackend {
   NativeBackend(fileio::FileSystem& files, ReadAhead read_ahead)
       : files_(files), read_ahead_(std::move(read_ahead)) {}
 
-  void init(const std::string& ini_path, const std::string& section, bool full_read) override {
+  void init(const std::string& ini_path, const std::string& section,
+            std::optional<bool> full_read) override {
     plugin::InitPlugin(state_, ini_path, section, files_);
-    if (full_read) state_.Settings.FullRead = true;
+    if (full_read) state_.Settings.FullRead = *full_read;
   }
   void term() override { plugin::TermPlugin(state_); }
+  bool gives_audio_numbers() const override { return true; }
+  bool full_reading_adds(const std::string& path) override {
+    return FullReadingFindsMore(files_, path);
+  }
   bool read(const std::string& path, std::string& reason) override {
     return read_native(path, state_.Settings, state_.FileInfo, files_, numbers_, reason);
   }
