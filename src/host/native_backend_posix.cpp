@@ -100,19 +100,22 @@ class NativeReader final : public FileReader {
 // A reader whose files come through the read-ahead it owns.
 class RingReader final : public FileReader {
  public:
-  RingReader(const plugin::ModuleState& state, std::shared_ptr<fileio::FileSystem> ahead)
-      : ahead_(std::move(ahead)), reader_(state, *ahead_) {}
+  RingReader(const plugin::ModuleState& state, std::shared_ptr<fileio::FileSystem> ahead,
+             fileio::FileSystem& plain)
+      : ahead_(std::move(ahead)), plain_(plain), reader_(state, *ahead_) {}
   bool read(const std::string& path, std::string& reason) override {
     return reader_.read(path, reason);
   }
   std::string answer(const std::string& parameter) override { return reader_.answer(parameter); }
   std::optional<AudioNumbers> audio() const override { return reader_.audio(); }
+  // A second open of a file goes around the ring, which hands each file over once.
   bool full_reading_adds(const std::string& path) override {
-    return reader_.full_reading_adds(path);
+    return FullReadingFindsMore(plain_, path);
   }
 
  private:
   std::shared_ptr<fileio::FileSystem> ahead_;
+  fileio::FileSystem& plain_;
   NativeReader reader_;
 };
 
@@ -160,7 +163,7 @@ class NativeBackend final : public PluginBackend {
         [reading](std::string_view head) { return mp3info::ReadAheadSpans(head, reading); });
     if (!ahead) return readers;
     for (std::size_t i = 0; i < count; ++i) {
-      readers.push_back(std::make_unique<RingReader>(state_, ahead));
+      readers.push_back(std::make_unique<RingReader>(state_, ahead, files_));
     }
     return readers;
   }
