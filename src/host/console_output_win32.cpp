@@ -55,7 +55,7 @@ ConsoleStreambuf::ConsoleStreambuf(void* handle, bool sjis, const ConsoleCalls& 
     : handle_(handle), sjis_(sjis), calls_(calls) {}
 
 std::streambuf::int_type ConsoleStreambuf::overflow(int_type c) {
-  if (!traits_type::eq_int_type(c, traits_type::eof())) pending_ += traits_type::to_char(c);
+  if (!traits_type::eq_int_type(c, traits_type::eof())) pending_ += traits_type::to_char_type(c);
   return traits_type::not_eof(c);
 }
 
