@@ -146,7 +146,7 @@ def main():
         """None for `jobs`: tunlex's own choice (a deep queue cold, threads warm)."""
         return ([ARGS.tunlex, "--format", "tsv", "--encoding", "sjis"]
                 + (["-j", str(jobs)] if jobs is not None else [])
-                + (["--full-read"] if full_read else []) + [target_dir])
+                + (["--full-read"] if full_read else ["--standard-read"]) + [target_dir])
 
     RUNNER = os.path.join(ARGS.peers, "runner")
     # Generous (mutagen under strace takes about 3 ms a file here): only a hang reaches it.

@@ -36,15 +36,24 @@ class FileReader {
   virtual std::string answer(const std::string& parameter) = 0;
   // What the last read found of the audio; nullopt where only the plug-in's texts are seen.
   virtual std::optional<AudioNumbers> audio() const { return std::nullopt; }
+  // Whether full reading finds in the file a text or audio that the standard reading does not
+  // read; it reads the file again.
+  virtual bool full_reading_adds(const std::string& path) {
+    static_cast<void>(path);
+    return false;
+  }
 };
 
 // What the host asks of the plug-in: initialise, read and answer, terminate, its dialogs and
 // its version. The system's part (paths, folders) is a HostSystem.
 class PluginBackend : public FileReader {
  public:
-  // `full_read`: full reading on whatever the settings file says.
-  virtual void init(const std::string& ini_path, const std::string& section, bool full_read) = 0;
+  // `full_read`: full reading on (or off) whatever the settings file says; nullopt: as it says.
+  virtual void init(const std::string& ini_path, const std::string& section,
+                    std::optional<bool> full_read) = 0;
   virtual void term() = 0;
+  // Whether every read gives its audio as numbers (audio() is never nullopt).
+  virtual bool gives_audio_numbers() const { return false; }
   // A reader for another thread, sharing the settings `init` loaded; nullptr when the plug-in
   // takes one call at a time. Used between init and term only.
   virtual std::unique_ptr<FileReader> new_reader() = 0;

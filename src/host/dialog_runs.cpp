@@ -10,7 +10,7 @@ namespace host {
 
 int RunParamDialog(const Options& options, PluginBackend& plugin, std::ostream& out,
                    std::ostream& err, bool out_is_terminal) {
-  plugin.init(options.ini_path.value_or(""), options.section, false);
+  plugin.init(options.ini_path.value_or(""), options.section, std::nullopt);
   bool supported = true;
   const auto text = plugin.param(options.macro_char, options.caption, options.rect, supported);
   plugin.term();
@@ -31,7 +31,7 @@ int RunParamDialog(const Options& options, PluginBackend& plugin, std::ostream& 
 }
 
 int RunSetupDialog(const Options& options, PluginBackend& plugin, std::ostream& err) {
-  plugin.init(options.ini_path.value_or(""), options.section, false);
+  plugin.init(options.ini_path.value_or(""), options.section, std::nullopt);
   const bool supported = plugin.setup(options.rect);
   plugin.term();
   if (!supported) {

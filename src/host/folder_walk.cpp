@@ -30,7 +30,8 @@ bool is_listed(std::string_view path, bool all_formats) {
 }  // namespace
 
 bool AddFolder(const std::string& folder, bool recursive, bool all_formats, HostSystem& system,
-               const ReportUnreadable& report, std::vector<std::string>& files) {
+               const ReportUnreadable& report, std::vector<std::string>& files,
+               std::size_t& passed_over) {
   std::string reason;
   auto entries = system.list_folder(folder, reason);
   if (!entries) {
@@ -44,14 +45,18 @@ bool AddFolder(const std::string& folder, bool recursive, bool all_formats, Host
     const bool wanted = entry.kind == FolderEntry::Kind::File
                             ? is_listed(entry.path, all_formats)
                             : entry.kind == FolderEntry::Kind::Folder && recursive;
-    if (!wanted) continue;
+    if (!wanted) {
+      if (entry.kind == FolderEntry::Kind::File) ++passed_over;
+      continue;
+    }
     if (!entry.usable) {
       report(entry.path, "the name cannot be written in Shift-JIS");
       all = false;
     } else if (entry.kind == FolderEntry::Kind::File) {
       files.push_back(entry.path);
     } else {
-      all = AddFolder(entry.path, recursive, all_formats, system, report, files) && all;
+      all =
+          AddFolder(entry.path, recursive, all_formats, system, report, files, passed_over) && all;
     }
   }
   return all;

@@ -14,10 +14,11 @@ namespace host {
 using ReportUnreadable = std::function<void(const std::string& path, const std::string& reason)>;
 
 // Adds the MP3 files of `folder` in name order (with `all_formats`, the files of every format
-// full reading reads, by their usual extensions), subfolders in place when recursive. False when
-// the folder or one below it cannot be listed, or holds a name the system's paths cannot spell;
-// each is given to `report`.
+// full reading reads, by their usual extensions), subfolders in place when recursive; counts
+// the other files in `passed_over`. False when the folder or one below it cannot be listed, or
+// holds a name the system's paths cannot spell; each is given to `report`.
 bool AddFolder(const std::string& folder, bool recursive, bool all_formats, HostSystem& system,
-               const ReportUnreadable& report, std::vector<std::string>& files);
+               const ReportUnreadable& report, std::vector<std::string>& files,
+               std::size_t& passed_over);
 
 }  // namespace host

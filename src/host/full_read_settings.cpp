@@ -24,20 +24,21 @@ ini::IniFile settings_as_read(fileio::FileSystem& files, const std::string& ini_
   return ini::IniFile::parse(file.contents);
 }
 
-std::optional<std::string> with_full_read(ini::IniFile settings, const std::string& section) {
-  settings.write_string(section, settings::kFullReadKey, "1");
+std::optional<std::string> with_full_read(ini::IniFile settings, const std::string& section,
+                                          bool full_read) {
+  settings.write_string(section, settings::kFullReadKey, full_read ? "1" : "0");
   return settings.serialize();
 }
 
 }  // namespace
 
 std::string SettingsWithFullRead(fileio::FileSystem& files, const std::string& ini_path,
-                                 const std::string& section) {
-  if (auto copy = with_full_read(settings_as_read(files, ini_path), section)) {
+                                 const std::string& section, bool full_read) {
+  if (auto copy = with_full_read(settings_as_read(files, ini_path), section, full_read)) {
     return std::move(*copy);
   }
   // A file of bytes, as a new one is, holds whatever is written.
-  return *with_full_read(ini::IniFile(), section);
+  return *with_full_read(ini::IniFile(), section, full_read);
 }
 
 }  // namespace host

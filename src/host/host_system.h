@@ -34,6 +34,10 @@ class HostSystem : public PathDisplay {
   // `reason`, when it cannot be listed.
   virtual std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
                                                               std::string& reason) = 0;
+  // The bytes of a list of paths, "-" for standard input, in the encoding of the system's
+  // paths; nullopt, with the system's reason (UTF-8) in `reason`, when it cannot be read.
+  virtual std::optional<std::string> read_file_list(const std::string& path,
+                                                    std::string& reason) = 0;
 };
 
 }  // namespace host

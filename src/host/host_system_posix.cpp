@@ -1,5 +1,10 @@
 #include "host/host_system_posix.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -49,6 +54,30 @@ std::optional<std::vector<FolderEntry>> PosixSystem::list_folder(const std::stri
     return std::nullopt;
   }
   return entries;
+}
+
+std::optional<std::string> PosixSystem::read_file_list(const std::string& path,
+                                                       std::string& reason) {
+  const bool standard_input = path == "-";
+  const int fd = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string list;
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::strerror(errno);
+      if (!standard_input) ::close(fd);
+      return std::nullopt;
+    }
+    list.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (!standard_input) ::close(fd);
+  return list;
 }
 
 }  // namespace host

@@ -18,6 +18,7 @@ class PosixSystem final : public HostSystem {
   bool is_folder(const std::string& path) override;
   std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
                                                       std::string& reason) override;
+  std::optional<std::string> read_file_list(const std::string& path, std::string& reason) override;
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 
+#include "host/file_list.h"
 #include "text/shift_jis.h"
 #include "text/wide.h"
 
@@ -89,6 +90,44 @@ std::optional<std::vector<FolderEntry>> WindowsSystem::list_folder(const std::st
     return std::nullopt;
   }
   return entries;
+}
+
+std::optional<std::string> WindowsSystem::read_file_list(const std::string& path,
+                                                         std::string& reason) {
+  const bool standard_input = path == "-";
+  HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (!standard_input) {
+    const auto wide = text::sjis_to_wide_exact(path);
+    if (!wide) {
+      reason = "the name cannot be written in Shift-JIS";
+      return std::nullopt;
+    }
+    handle = CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    reason = SystemMessage(GetLastError());
+    return std::nullopt;
+  }
+  std::string list;
+  char buffer[65536];
+  DWORD got = 0;
+  DWORD error = ERROR_SUCCESS;
+  while (true) {
+    if (!ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+      error = GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    list.append(buffer, got);
+  }
+  if (!standard_input) CloseHandle(handle);
+  // A pipe whose writer has gone is the list's end.
+  if (error != ERROR_SUCCESS && error != ERROR_BROKEN_PIPE) {
+    reason = SystemMessage(error);
+    return std::nullopt;
+  }
+  return FileListAsSjis(list);
 }
 
 }  // namespace host

@@ -17,6 +17,7 @@ class WindowsSystem final : public HostSystem {
   bool is_folder(const std::string& path) override;
   std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
                                                       std::string& reason) override;
+  std::optional<std::string> read_file_list(const std::string& path, std::string& reason) override;
 };
 
 // The system's text for an error code (a Win32 DWORD), without its line end and final full

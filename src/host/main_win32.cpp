@@ -19,6 +19,8 @@
 #include "fileio/disk_file_win32.h"
 #include "fileio/file_system.h"
 #include "host/cli.h"
+#include "host/console_output_win32.h"
+#include "host/full_read_hint.h"
 #include "host/full_read_settings.h"
 #include "host/host_system_win32.h"
 #include "host/lost_output.h"
@@ -66,12 +68,12 @@ std::string file_version_of(const std::wstring& path) {
   return text::wide_to_utf8(std::wstring_view(version, wcsnlen(version, length)));
 }
 
-// The settings with full reading turned on, in the temporary folder. Its Shift-JIS path, or
-// nullopt when it cannot be made.
+// The settings with full reading turned on or off, in the temporary folder. Its Shift-JIS path,
+// or nullopt when it cannot be made.
 std::optional<std::string> settings_with_full_read(const std::string& ini_path,
-                                                   const std::string& section) {
+                                                   const std::string& section, bool full_read) {
   auto& files = fileio::system_file_system();
-  const std::string contents = host::SettingsWithFullRead(files, ini_path, section);
+  const std::string contents = host::SettingsWithFullRead(files, ini_path, section, full_read);
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"tlx", 0, name)) {
@@ -111,12 +113,12 @@ class DllBackend final : public host::ExecBackend {
     if (module_) FreeLibrary(module_);
   }
 
-  void init(const std::string& ini_path, const std::string& section, bool full_read) override {
+  void init(const std::string& ini_path, const std::string& section,
+            std::optional<bool> full_read) override {
     std::string path = ini_path;
     if (full_read) {
-      const auto copy = settings_with_full_read(ini_path, section);
-      if (!copy)
-        throw std::runtime_error("cannot turn full reading on: no temporary settings file");
+      const auto copy = settings_with_full_read(ini_path, section, *full_read);
+      if (!copy) throw std::runtime_error("cannot choose the reading: no temporary settings file");
       path = temporary_settings_ = *copy;
     }
     const TMacInitParam param{GetConsoleWindow(), path.c_str(), section.c_str()};
@@ -162,6 +164,10 @@ class DllBackend final : public host::ExecBackend {
     CloseHandle(handle);
     return true;
   }
+  // Asked of the files themselves: the plug-in answers in the reading its settings chose.
+  bool full_reading_adds(const std::string& path) override {
+    return host::FullReadingFindsMore(fileio::system_file_system(), path);
+  }
   std::optional<std::string> param(char macro_char, const std::string& caption,
                                    const host::DialogRect& rect, bool& supported) override {
     supported = true;
@@ -195,9 +201,34 @@ class DllBackend final : public host::ExecBackend {
   TMacPluginTable table_{};
   char name_[256] = {};
   char version_[256] = {};
-  std::string temporary_settings_;  // made for --full-read, removed at term
+  std::string temporary_settings_;  // made for the reading chosen, removed at term
   std::set<std::string> unspellable_paths_;
 };
+
+// The run, once the arguments are Shift-JIS: a PATH Shift-JIS cannot spell is reported like
+// any file that cannot be read; any other such text stops the run.
+int run(const std::vector<std::string>& args, const host::ParseResult& parsed,
+        const std::map<std::string, std::wstring>& unspellable, bool err_is_terminal) {
+  if (parsed.options) {
+    for (const auto& [spelled, given] : unspellable) {
+      const auto& files = parsed.options->files;
+      if (std::find(files.begin(), files.end(), spelled) != files.end()) continue;
+      const std::string shown = text::wide_to_utf8(given);
+      return host::ReportBadCommandLine(
+          std::cerr, "'" + (err_is_terminal ? host::ForTerminal(shown, false) : shown) +
+                         "' has characters that Shift-JIS cannot hold");
+    }
+  }
+  const auto open_dll = [&](std::string& error) -> std::unique_ptr<host::PluginBackend> {
+    auto backend = std::make_unique<DllBackend>();
+    if (!backend->load(error)) return nullptr;
+    for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
+    return backend;
+  };
+  host::WindowsSystem system;
+  return host::TunlexMain(args, system, open_dll, _isatty(_fileno(stdout)) != 0, err_is_terminal,
+                          true);
+}
 
 }  // namespace
 
@@ -215,26 +246,15 @@ int wmain(int argc, wchar_t** argv) {
     args.push_back(sjis ? *sjis : text::wide_to_sjis_best(argv[i]));
     if (!sjis) unspellable.emplace(args.back(), argv[i]);
   }
-  // A PATH is reported like any file that cannot be read; any other text stops the run.
-  if (const auto parsed = host::ParseOptions(args); parsed.options) {
-    for (const auto& [spelled, given] : unspellable) {
-      const auto& files = parsed.options->files;
-      if (std::find(files.begin(), files.end(), spelled) != files.end()) continue;
-      const std::string shown = text::wide_to_utf8(given);
-      return host::ReportBadCommandLine(
-          std::cerr, "'" + (err_is_terminal ? host::ForTerminal(shown, false) : shown) +
-                         "' has characters that Shift-JIS cannot hold");
-    }
+  // To a console the characters, in whichever encoding the output's bytes are.
+  const auto parsed = host::ParseOptions(args, true);
+  const bool sjis_out = parsed.options && parsed.options->encoding == host::Encoding::ShiftJis;
+  int code = 0;
+  {
+    const host::ConsoleRoute console_out(std::cout, GetStdHandle(STD_OUTPUT_HANDLE), sjis_out);
+    const host::ConsoleRoute console_err(std::cerr, GetStdHandle(STD_ERROR_HANDLE), sjis_out);
+    code = run(args, parsed, unspellable, err_is_terminal);
   }
-  const auto open_dll = [&](std::string& error) -> std::unique_ptr<host::PluginBackend> {
-    auto backend = std::make_unique<DllBackend>();
-    if (!backend->load(error)) return nullptr;
-    for (const auto& entry : unspellable) backend->add_unspellable_path(entry.first);
-    return backend;
-  };
-  host::WindowsSystem system;
-  const int code = host::TunlexMain(args, system, open_dll, _isatty(_fileno(stdout)) != 0,
-                                    err_is_terminal, true);
   // A lost write may be reported only when the file is closed; the run has flushed already.
   if (_close(_fileno(stdout)) != 0 && errno != EBADF && code != host::kExitOutputLost) {
     return host::ReportLostOutput(std::cerr, errno);

@@ -10,6 +10,7 @@
 
 #include "fileio/descriptor_limit_posix.h"
 #include "fileio/ring_reads_posix.h"
+#include "host/full_read_hint.h"
 #include "mp3info/evaluate.h"
 #include "mp3info/read_ahead_plan.h"
 #include "mp3info/read_file.h"
@@ -73,6 +74,9 @@ class NativeReader final : public FileReader {
     return NativeReader::answer_from(state_, info_, text_, files_, parameter);
   }
   std::optional<AudioNumbers> audio() const override { return numbers_; }
+  bool full_reading_adds(const std::string& path) override {
+    return FullReadingFindsMore(files_, path);
+  }
 
   // What the plug-in's exec answers without reading, up to its first zero byte.
   static std::string answer_from(const plugin::ModuleState& state, mp3info::TMp3FileInfo& info,
@@ -96,16 +100,22 @@ class NativeReader final : public FileReader {
 // A reader whose files come through the read-ahead it owns.
 class RingReader final : public FileReader {
  public:
-  RingReader(const plugin::ModuleState& state, std::shared_ptr<fileio::FileSystem> ahead)
-      : ahead_(std::move(ahead)), reader_(state, *ahead_) {}
+  RingReader(const plugin::ModuleState& state, std::shared_ptr<fileio::FileSystem> ahead,
+             fileio::FileSystem& plain)
+      : ahead_(std::move(ahead)), plain_(plain), reader_(state, *ahead_) {}
   bool read(const std::string& path, std::string& reason) override {
     return reader_.read(path, reason);
   }
   std::string answer(const std::string& parameter) override { return reader_.answer(parameter); }
   std::optional<AudioNumbers> audio() const override { return reader_.audio(); }
+  // A second open of a file goes around the ring, which hands each file over once.
+  bool full_reading_adds(const std::string& path) override {
+    return FullReadingFindsMore(plain_, path);
+  }
 
  private:
   std::shared_ptr<fileio::FileSystem> ahead_;
+  fileio::FileSystem& plain_;
   NativeReader reader_;
 };
 
@@ -114,11 +124,16 @@ class NativeBackend final : public PluginBackend {
   NativeBackend(fileio::FileSystem& files, ReadAhead read_ahead)
       : files_(files), read_ahead_(std::move(read_ahead)) {}
 
-  void init(const std::string& ini_path, const std::string& section, bool full_read) override {
+  void init(const std::string& ini_path, const std::string& section,
+            std::optional<bool> full_read) override {
     plugin::InitPlugin(state_, ini_path, section, files_);
-    if (full_read) state_.Settings.FullRead = true;
+    if (full_read) state_.Settings.FullRead = *full_read;
   }
   void term() override { plugin::TermPlugin(state_); }
+  bool gives_audio_numbers() const override { return true; }
+  bool full_reading_adds(const std::string& path) override {
+    return FullReadingFindsMore(files_, path);
+  }
   bool read(const std::string& path, std::string& reason) override {
     return read_native(path, state_.Settings, state_.FileInfo, files_, numbers_, reason);
   }
@@ -148,7 +163,7 @@ class NativeBackend final : public PluginBackend {
         [reading](std::string_view head) { return mp3info::ReadAheadSpans(head, reading); });
     if (!ahead) return readers;
     for (std::size_t i = 0; i < count; ++i) {
-      readers.push_back(std::make_unique<RingReader>(state_, ahead));
+      readers.push_back(std::make_unique<RingReader>(state_, ahead, files_));
     }
     return readers;
   }

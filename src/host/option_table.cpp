@@ -62,6 +62,12 @@ std::string switch_on(Options& options, const std::string&) {
   return {};
 }
 
+template <bool FullRead>
+std::string choose_reading(Options& options, const std::string&) {
+  options.full_read = FullRead;
+  return {};
+}
+
 template <auto Member>
 std::string store(Options& options, const std::string& value) {
   options.*Member = value;
@@ -87,6 +93,12 @@ std::string take_jobs(Options& options, const std::string& value) {
   }
   options.jobs = jobs;
   return {};
+}
+
+std::string take_template(Options& options, const std::string& value) {
+  std::string error;
+  options.composition = ParseTemplate(value, options.texts_are_sjis, error);
+  return error;
 }
 
 std::string take_rect(Options& options, const std::string& value) {
@@ -130,6 +142,24 @@ constexpr CommandLineWord kWords[] = {
              "composition. Without -p every item is printed with its letter.",
      .missing = "-p needs a parameter ('' for the default)",
      .take = store<&Options::parameter>},
+    {.names = "--template",
+     .value = "T",
+     .synopsis = "[--template T]",
+     .lines = FilesLine,
+     .help = "in place of -p: the answer composed of items named in braces and\n"
+             "text, e.g. '{artist} - {title}'. Names: artist title album track\n"
+             "year genre time bitrate sampling mode channels default; {{ and }}\n"
+             "are braces",
+     .missing = "--template needs a text such as '{artist} - {title}'",
+     .take = take_template},
+    {.names = "--files-from",
+     .value = "FILE",
+     .synopsis = "[--files-from FILE]",
+     .lines = FilesLine,
+     .help = "read the paths in FILE (- for standard input) too, one a line,\n"
+             "after those given; CR LF is taken, empty lines are passed over",
+     .missing = "--files-from needs a file, or - for standard input",
+     .take = store<&Options::files_from>},
     {.names = "--encoding",
      .value = "E",
      .synopsis = "[--encoding utf8|sjis]",
@@ -143,11 +173,13 @@ constexpr CommandLineWord kWords[] = {
      .synopsis = "[--format text|tsv|json]",
      .lines = FilesLine,
      .help = "text: the listing (default); tsv: one line per file, the columns\n"
-             "path, P T A N Y G S B F V C, default (with -p: path, answer)\n"
-             "between tabs, with \\t \\r \\n \\\\ for tab, CR, LF, backslash,\n"
-             "and \\xHH for a Shift-JIS lead byte without its pair;\n"
-             "json: one JSON object per line, in UTF-8 whatever --encoding says;\n"
-             "natively also \"audio\": seconds, kbps, hz, vbr, channels as\n"
+             "path, artist ... channels, default (with -p or --template: path,\n"
+             "answer), natively then audio.seconds audio.kbps audio.hz audio.vbr\n"
+             "audio.channels, between tabs, with \\t \\r \\n \\\\ for tab, CR,\n"
+             "LF, backslash, and \\xHH for a Shift-JIS lead byte without its pair\n"
+             "(a Windows path is written as it is);\n"
+             "json: JSON Lines, one object per line, in UTF-8 whatever --encoding\n"
+             "says; natively also \"audio\": seconds, kbps, hz, vbr, channels as\n"
              "numbers (the Windows build sees only the plug-in's texts and\n"
              "leaves it out); a file that cannot be read gives\n"
              "{\"path\": ..., \"error\": ...}",
@@ -156,7 +188,7 @@ constexpr CommandLineWord kWords[] = {
     {.names = "--header",
      .synopsis = "[--header]",
      .lines = FilesLine,
-     .help = "with --format tsv: the columns' names first",
+     .help = "with --format tsv: the columns' names (JSON's keys) first",
      .take = switch_on<&Options::header>},
     {.names = "-r",
      .synopsis = "[-r]",
@@ -181,16 +213,25 @@ constexpr CommandLineWord kWords[] = {
      .missing = "--reads needs ring or threads",
      .take = take_choice<&Options::reads, kReads>},
     {.names = "--full-read",
-     .synopsis = "[--full-read]",
+     .synopsis = "[--full-read|--standard-read]",
      .lines = FilesLine,
-     .help = "full reading on, whatever the settings file says (every ID3v2\n"
-             "version and text encoding, MPEG-1/2/2.5 Layers I-III, VBR headers)",
-     .take = switch_on<&Options::full_read>},
+     .help = "full reading (every ID3v2 version and text encoding, MPEG-1/2/2.5\n"
+             "Layers I-III, VBR headers, the other formats), whatever the\n"
+             "settings file says. The default without --ini; with --ini, the\n"
+             "file's FullRead decides, as in the plug-in",
+     .take = choose_reading<true>},
+    {.names = "--standard-read",
+     .lines = FilesLine,
+     .help = "the standard reading (ID3v1, Shift-JIS ID3v2 text, MPEG-1 Layer III\n"
+             "right after the tag), whatever the settings file says. Of\n"
+             "--full-read and --standard-read the last one given counts",
+     .take = choose_reading<false>},
     {.names = "-q, --quiet",
      .synopsis = "[-q]",
      .lines = FilesLine,
      .help = "no warnings (a missing settings file or section, settings that\n"
-             "are not Shift-JIS, a PARAM without a macro letter, no MPEG audio)",
+             "are not Shift-JIS, a PARAM without a macro letter, no audio), no\n"
+             "count of a folder's other files, no hint at --full-read",
      .take = switch_on<&Options::quiet>},
     {.kind = WordKind::Command,
      .names = "param",

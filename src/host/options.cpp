@@ -17,6 +17,8 @@ constexpr std::size_t kHelpTextColumn = 19;
 
 constexpr const char kHelpEnd[] =
     "Options with a value also take it as --ini=FILE, -j4, -pT.\n"
+    "JSON output is JSON Lines, one object a line: read it with jq, or\n"
+    "python3 -m json.tool --json-lines.\n"
     "On a terminal, control characters in names and answers are shown as \\xHH.\n"
     "exit status: 0 all read, 1 some file or folder could not be read, 2 bad command line,\n"
     "             3 the plug-in could not be loaded, 4 the output could not be written\n";
@@ -53,7 +55,9 @@ void append_synopsis(std::string& out, std::string start, SynopsisLine line) {
   std::vector<std::string_view> items;
   for (const WordKind kind : {WordKind::Option, WordKind::Operand}) {
     for (const CommandLineWord& word : CommandLineWords()) {
-      if (word.kind == kind && (word.lines & line) != 0) items.push_back(word.synopsis);
+      if (word.kind == kind && (word.lines & line) != 0 && !word.synopsis.empty()) {
+        items.push_back(word.synopsis);
+      }
     }
   }
   if (const CommandLineWord* command = find_line_command(line)) {
@@ -111,8 +115,9 @@ const std::string& UsageText() {
   return text;
 }
 
-ParseResult ParseOptions(const std::vector<std::string>& args) {
+ParseResult ParseOptions(const std::vector<std::string>& args, bool sjis) {
   Options options;
+  options.texts_are_sjis = sjis;
   std::size_t first = 0;
   unsigned line = FilesLine;
   if (const CommandLineWord* command =
@@ -170,7 +175,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (options.header && options.format != Format::Tsv) {
     return {std::nullopt, "--header needs --format tsv"};
   }
-  if (!dialog && options.files.empty()) return {std::nullopt, "no MP3 file given"};
+  if (options.parameter && options.composition) {
+    return {std::nullopt, "-p and --template cannot go together"};
+  }
+  if (!dialog && options.files.empty() && !options.files_from) {
+    return {std::nullopt, "no MP3 file given"};
+  }
   return {options, {}};
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/answer_template.h"
+
 namespace host {
 
 enum class Encoding { ShiftJis, Utf8 };
@@ -25,6 +27,9 @@ struct Options {
   std::optional<std::string> ini_path;
   std::string section = "mac_Tunlex";
   std::optional<std::string> parameter;  // -p; an empty one asks for the default composition
+  std::optional<std::vector<TemplatePart>> composition;  // --template, in place of -p
+  std::optional<std::string> files_from;                 // --files-from: a list, "-" for stdin
+  bool texts_are_sjis = false;  // the command line's texts are Shift-JIS (Windows), else UTF-8
   Encoding encoding = Encoding::Utf8;
   bool help = false;
   bool version = false;
@@ -33,7 +38,9 @@ struct Options {
   std::vector<std::string> files;  // files and folders
   Format format = Format::Text;
   bool recursive = false;  // -r
-  bool full_read = false;  // --full-read
+  // --full-read (true) or --standard-read (false), the last one given. Neither: full reading
+  // without --ini; with it, as the settings file says.
+  std::optional<bool> full_read;
   // -j: files at a time. Not given: many through the ring (or on threads without one);
   // 1 reads one after another, as the plug-in does.
   std::optional<int> jobs;
@@ -51,7 +58,8 @@ struct ParseResult {
   std::string error;  // one line, set when options is empty
 };
 
-ParseResult ParseOptions(const std::vector<std::string>& args);
+// `sjis`: the arguments are Shift-JIS (as on Windows), else UTF-8 or the system's bytes.
+ParseResult ParseOptions(const std::vector<std::string>& args, bool sjis = false);
 
 // What --help prints, built from the command line's table of words (option_table).
 const std::string& UsageText();

@@ -1,28 +1,28 @@
 #include "host/printer.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "host/line_formats.h"
+#include "host/macro_items.h"
 #include "host/terminal_text.h"
 #include "text/shift_jis.h"
 
 namespace host {
 namespace {
 
-struct Item {
-  char letter;
-  const char* name;
-  const char* json_key;
-};
+constexpr auto& kItems = kMacroItems;
 
-constexpr Item kItems[] = {
-    {'P', "artist", "artist"}, {'T', "title", "title"},       {'A', "album", "album"},
-    {'N', "track", "track"},   {'Y', "year", "year"},         {'G', "genre", "genre"},
-    {'S', "time", "time"},     {'B', "bitrate", "bitrate"},   {'F', "sampling", "sampling"},
-    {'V', "CBR/VBR", "mode"},  {'C', "channels", "channels"},
-};
+// TSV's columns of the audio's numbers, named by their JSON keys within "audio".
+constexpr std::string_view kAudioColumns[] = {"audio.seconds", "audio.kbps", "audio.hz",
+                                              "audio.vbr", "audio.channels"};
+
+// Whether the run asks for one answer a file (-p or --template) rather than every item.
+bool one_answer(const Options& options) {
+  return options.parameter.has_value() || options.composition.has_value();
+}
 
 std::string converted(const Printer& printer, std::string_view sjis) {
   return printer.utf8 ? text::sjis_to_utf8(sjis) : std::string(sjis);
@@ -44,7 +44,7 @@ std::string shown_path(const Printer& printer, const std::string& path) {
 // `answers`: kItems' in order, then the default composition; or the -p answer alone.
 std::string listing(const Printer& printer, const std::string& path,
                     const std::vector<std::string>& answers) {
-  if (printer.options.parameter) return listed_answer(printer, answers[0]) + '\n';
+  if (one_answer(printer.options)) return listed_answer(printer, answers[0]) + '\n';
   std::string out = shown_path(printer, path) + '\n';
   for (std::size_t i = 0; i < std::size(kItems); ++i) {
     const std::string_view name = kItems[i].name;
@@ -57,15 +57,36 @@ std::string listing(const Printer& printer, const std::string& path,
   return out + "  default      " + listed_answer(printer, answers.back()) + '\n';
 }
 
+std::string tsv_number(std::int32_t number) { return number < 0 ? "" : std::to_string(number); }
+
+// The audio's numbers as TSV fields: empty where not known, all empty without audio.
+void append_tsv_audio(std::string& out, const std::optional<AudioNumbers>& audio) {
+  if (!audio || !audio->found) {
+    out += std::string(std::size(kAudioColumns), '\t');
+    return;
+  }
+  out += '\t' + tsv_number(audio->seconds) + '\t' + tsv_number(audio->kbps) + '\t' +
+         tsv_number(audio->hz) + '\t' + (audio->vbr ? "1" : "0") + '\t' +
+         tsv_number(audio->channels);
+}
+
 std::string tsv_line(const Printer& printer, const std::string& path,
-                     const std::vector<std::string>& answers) {
+                     const std::vector<std::string>& answers,
+                     const std::optional<AudioNumbers>& audio) {
   std::string out;
-  AppendTsvField(out, printer.paths.display_path(path, printer.utf8), paths_sjis(printer),
-                 printer.terminal);
+  const std::string shown = printer.paths.display_path(path, printer.utf8);
+  if (printer.paths.paths_are_sjis()) {
+    // A Windows name holds no tab, CR or LF, so its field needs no escape and a "\" in it stays
+    // the separator a spreadsheet shows; the field reads back as it is.
+    out += printer.terminal ? ForTerminal(shown, paths_sjis(printer)) : shown;
+  } else {
+    AppendTsvField(out, shown, false, printer.terminal);
+  }
   for (const std::string& answer : answers) {
     out += '\t';
     AppendTsvField(out, converted(printer, answer), !printer.utf8, printer.terminal);
   }
+  if (printer.audio_columns) append_tsv_audio(out, audio);
   return out + '\n';
 }
 
@@ -107,11 +128,11 @@ std::string json_line(const Printer& printer, const std::string& path,
     out += "\":\"";
     AppendJsonSjis(out, answer);
   };
-  if (printer.options.parameter) {
+  if (one_answer(printer.options)) {
     add("answer", answers[0]);
   } else {
-    for (std::size_t i = 0; i < std::size(kItems); ++i) add(kItems[i].json_key, answers[i]);
-    add("default", answers.back());
+    for (std::size_t i = 0; i < std::size(kItems); ++i) add(kItems[i].key, answers[i]);
+    add(kDefaultKey, answers.back());
   }
   out += '"';
   append_json_audio(out, audio);
@@ -130,7 +151,6 @@ std::string json_error(const Printer& printer, const std::string& path, const st
 // channels. Every label the stored settings hold is a text, so a header found shows some.
 bool answers_show_no_audio(FileReader& reader, const std::vector<std::string>& answers,
                            bool parameter) {
-  constexpr std::size_t kFirstAudioItem = 6;  // S
   for (std::size_t i = kFirstAudioItem; i < std::size(kItems); ++i) {
     const std::string answer =
         parameter ? reader.answer(std::string(1, kItems[i].letter)) : answers[i];
@@ -149,24 +169,38 @@ PrintedFile Printer::print(FileReader& reader, const std::string& path) const {
     return printed;
   }
   std::vector<std::string> answers;
-  if (options.parameter) {
+  if (options.composition) {
+    answers.push_back(ComposeTemplate(*options.composition, [&](const std::string& parameter) {
+      return reader.answer(parameter);
+    }));
+  } else if (options.parameter) {
     answers.push_back(reader.answer(*options.parameter));
   } else {
-    for (const Item& item : kItems) answers.push_back(reader.answer(std::string(1, item.letter)));
+    for (const MacroItem& item : kItems)
+      answers.push_back(reader.answer(std::string(1, item.letter)));
     answers.push_back(reader.answer(""));
   }
   const std::optional<AudioNumbers> audio = reader.audio();
   if (audio) {
     printed.no_audio = !audio->found;
   } else if (!options.quiet) {
-    printed.no_audio = answers_show_no_audio(reader, answers, options.parameter.has_value());
+    printed.no_audio = answers_show_no_audio(reader, answers, one_answer(options));
+  }
+  // Only a file where something came out empty can hold what full reading would add.
+  const bool something_empty =
+      printed.no_audio || std::any_of(answers.begin(), answers.end(),
+                                      [](const std::string& answer) { return answer.empty(); });
+  if (full_read_adds && !full_reading && !options.quiet && something_empty &&
+      !full_read_adds->load(std::memory_order_relaxed) && reader.full_reading_adds(path)) {
+    printed.full_read_adds = true;
+    full_read_adds->store(true, std::memory_order_relaxed);
   }
   switch (options.format) {
     case Format::Text:
       printed.output = listing(*this, path, answers);
       break;
     case Format::Tsv:
-      printed.output = tsv_line(*this, path, answers);
+      printed.output = tsv_line(*this, path, answers, audio);
       break;
     case Format::Json:
       printed.output = json_line(*this, path, answers, audio);
@@ -180,19 +214,28 @@ std::string Printer::error_record(const std::string& path, const std::string& re
 }
 
 std::string Printer::tsv_header() const {
-  if (options.parameter) return "path\tanswer\n";
   std::string out = "path";
-  for (const Item& item : kItems) {
-    out += '\t';
-    out += item.letter;
+  if (one_answer(options)) {
+    out += "\tanswer";
+  } else {
+    for (const MacroItem& item : kItems) out += "\t" + std::string(item.key);
+    out += "\t" + std::string(kDefaultKey);
   }
-  return out + "\tdefault\n";
+  if (audio_columns) {
+    for (const std::string_view column : kAudioColumns) out += "\t" + std::string(column);
+  }
+  return out + '\n';
+}
+
+std::string_view Printer::no_audio_warning() const {
+  // The standard reading looks at one place only: say what it did not find there.
+  return full_reading ? "no audio found" : "no MPEG-1 Layer III frame right after the tag";
 }
 
 bool NamesAMacroItem(std::string_view parameter) {
   if (parameter.empty()) return true;
   if (parameter.size() != 1) return false;
-  for (const Item& item : kItems) {
+  for (const MacroItem& item : kItems) {
     if (item.letter == parameter[0]) return true;
   }
   return false;

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <iostream>
 
 #include "host/cli.h"
 #include "host/dialog_runs.h"
+#include "host/file_list.h"
 #include "host/folder_walk.h"
 #include "host/lost_output.h"
 #include "host/messages.h"
@@ -17,6 +19,10 @@
 
 namespace host {
 namespace {
+
+bool has_settings_file(const Options& options) {
+  return options.ini_path && !options.ini_path->empty();
+}
 
 // `section` as it is shown.
 std::string settings_warning(SettingsProblem problem, const std::string& section) {
@@ -39,7 +45,7 @@ std::string settings_warning(SettingsProblem problem, const std::string& section
 // nothing.
 void warn_before_reading(const Options& options, const PathDisplay& shown, bool utf8,
                          std::ostream& err) {
-  if (options.ini_path && !options.ini_path->empty()) {
+  if (has_settings_file(options)) {
     // The section's bytes are shown as a path's are, in UTF-8 as every warning's text is.
     const std::string section = shown.display_path(options.section, true);
     for (const SettingsProblem problem :
@@ -53,14 +59,29 @@ void warn_before_reading(const Options& options, const PathDisplay& shown, bool 
   }
 }
 
-// Whether the settings file turns full reading on, as the plug-in will read it.
-bool settings_turn_on_full_read(const Options& options) {
-  if (!options.ini_path || options.ini_path->empty()) return false;
+// Whether full reading is in effect: as an option chose, else on without a settings file, else
+// as the file says, read as the plug-in will read it.
+bool full_reading_on(const Options& options) {
+  if (options.full_read) return *options.full_read;
+  if (!has_settings_file(options)) return true;
   settings::TMp3Settings settings;
   settings.IniPath = *options.ini_path;
   settings.IniSection = options.section;
   settings::LoadSettings(settings, fileio::system_file_system());
   return settings.FullRead;
+}
+
+// What the run left unread, once at its end: the files of folders passed over by their names,
+// and whether full reading would have found more.
+void say_what_was_left(std::size_t passed_over, bool full_read_adds, std::ostream& err) {
+  if (passed_over > 0) {
+    err << "tunlex: " << passed_over << " other " << (passed_over == 1 ? "file" : "files")
+        << " passed over\n";
+  }
+  if (full_read_adds) {
+    err << "tunlex: the standard reading left tag texts or audio it does not read; "
+           "--full-read reads them\n";
+  }
 }
 
 int run_files(const Options& options, PluginBackend& plugin, HostSystem& system, std::ostream& out,
@@ -71,28 +92,45 @@ int run_files(const Options& options, PluginBackend& plugin, HostSystem& system,
   const PathDisplay& in_messages = err_is_terminal ? terminal_safe_paths : plain_paths;
   if (!options.quiet) warn_before_reading(options, in_messages, utf8, err);
 
-  const Printer printer{options, system, utf8, out_is_terminal};
+  const bool full_reading = full_reading_on(options);
+  std::atomic<bool> full_read_adds = false;
+  const Printer printer{options,         system,       utf8,
+                        out_is_terminal, full_reading, plugin.gives_audio_numbers(),
+                        &full_read_adds};
   const auto report_unreadable = [&](const std::string& path, const std::string& reason) {
     err << CannotReadMessage(in_messages, path, reason, utf8);
     WriteOut(out, printer.error_record(path, reason));
   };
 
+  bool all_read = true;
+  std::vector<std::string> paths = options.files;
+  if (options.files_from) {
+    std::string reason;
+    if (const auto list = system.read_file_list(*options.files_from, reason)) {
+      for (std::string& path : SplitFileList(*list)) paths.push_back(std::move(path));
+    } else {
+      err << CannotReadMessage(in_messages, *options.files_from, reason, utf8);
+      all_read = false;
+    }
+  }
   // A file named on the command line is read whatever its name; a folder gives the files
   // the reading reads, by their names.
-  const bool all_formats = options.full_read || settings_turn_on_full_read(options);
-  bool all_read = true;
   std::vector<std::string> files;
-  for (const std::string& path : options.files) {
+  std::size_t passed_over = 0;
+  for (const std::string& path : paths) {
     if (system.is_folder(path)) {
-      all_read =
-          AddFolder(path, options.recursive, all_formats, system, report_unreadable, files) &&
-          all_read;
+      all_read = AddFolder(path, options.recursive, full_reading, system, report_unreadable, files,
+                           passed_over) &&
+                 all_read;
     } else {
       files.push_back(path);
     }
   }
 
-  plugin.init(options.ini_path.value_or(""), options.section, options.full_read);
+  // The plug-in decides from the settings file where no option chose and there is one.
+  plugin.init(options.ini_path.value_or(""), options.section,
+              options.full_read || !has_settings_file(options) ? std::optional(full_reading)
+                                                               : std::nullopt);
   Progress progress(err, err_is_terminal, files.size());
   const auto write = [&](std::size_t index, const PrintedFile& printed) {
     if (!printed.read || (printed.no_audio && !options.quiet) || out_is_terminal) {
@@ -102,7 +140,7 @@ int run_files(const Options& options, PluginBackend& plugin, HostSystem& system,
       err << CannotReadMessage(in_messages, files[index], printed.error, utf8);
       all_read = false;
     } else if (printed.no_audio && !options.quiet) {
-      err << PathWarning(in_messages, files[index], "no MPEG audio found", utf8);
+      err << PathWarning(in_messages, files[index], printer.no_audio_warning(), utf8);
     }
     if (!printed.output.empty()) {
       WriteOut(out, printed.output);
@@ -160,6 +198,7 @@ int run_files(const Options& options, PluginBackend& plugin, HostSystem& system,
   progress.clear();
   plugin.term();
   if (lost) std::rethrow_exception(lost);
+  if (!options.quiet) say_what_was_left(passed_over, full_read_adds, err);
   return all_read ? 0 : 1;
 }
 
@@ -199,7 +238,7 @@ int TunlexMain(const std::vector<std::string>& args, HostSystem& system,
                const PluginOpener& open_plugin, bool out_is_terminal, bool err_is_terminal,
                bool args_are_sjis) {
   try {
-    const auto parsed = ParseOptions(args);
+    const auto parsed = ParseOptions(args, args_are_sjis);
     if (!parsed.options) {
       // The line quotes an argument as it was given.
       return ReportBadCommandLine(

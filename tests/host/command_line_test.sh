@@ -59,8 +59,48 @@ run "$@" --format json -p T "$work/none.mp3"
 expect "JSON's record of a file that cannot be read" 1 <(sed 's/"error":"[^"]*"/"error":E/' "$out") \
   "{\"path\":\"$work/none.mp3\",\"error\":E}"
 
+run "$@" -p T --standard-read "$work/noaudio.mp3"
+expect "the standard reading says what it did not find" 0 "$err" \
+  "tunlex: '$work/noaudio.mp3': no MPEG-1 Layer III frame right after the tag"
 run "$@" -p T "$work/noaudio.mp3"
-expect "a file without MPEG audio" 0 "$err" "tunlex: '$work/noaudio.mp3': no MPEG audio found"
+expect "without --ini full reading: no audio at all" 0 "$err" \
+  "tunlex: '$work/noaudio.mp3': no audio found"
+
+# An ID3v2.3 tag whose title is UTF-16 ("Ti"), and no audio: only full reading reads it.
+printf 'ID3\x03\0\0\0\0\0\x11TIT2\0\0\0\x07\0\0\x01\xff\xfeT\0i\0' >"$work/utf16.mp3"
+run "$@" -p T "$work/utf16.mp3"
+expect "without --ini full reading reads it" 0 "$out" "Ti"
+run "$@" -p T --standard-read "$work/utf16.mp3" "$work/utf16.mp3"
+expect "the standard reading: one hint at --full-read" 0 "$err" \
+  "tunlex: '$work/utf16.mp3': no MPEG-1 Layer III frame right after the tag
+tunlex: '$work/utf16.mp3': no MPEG-1 Layer III frame right after the tag
+tunlex: the standard reading left tag texts or audio it does not read; --full-read reads them"
+printf '[mac_Tunlex]\r\nFullRead=0\r\n' >"$work/standard.ini"
+run "$@" -p T --ini "$work/standard.ini" "$work/utf16.mp3"
+expect "with --ini the file decides" 0 "$out" ""
+run "$@" -p T --ini "$work/standard.ini" --standard-read --full-read "$work/utf16.mp3"
+expect "... and the last option given overrides it" 0 "$out" "Ti"
+
+run "$@" --template '{artist} - {{{title}}}' "$sample"
+expect "--template composes the items" 0 "$out" "山田太郎 - {海の表情}"
+run "$@" --template '{artist} - {titel}' "$sample"
+expect "--template with an unknown name is a bad command line" 2 <(head -n1 "$err") \
+  "tunlex: --template: unknown name '{titel}' (artist title album track year genre time bitrate sampling mode channels default)"
+
+mkdir "$work/folder" && cp "$sample" "$work/folder/a.mp3" && : >"$work/folder/cover.jpg"
+: >"$work/folder/notes.txt"
+run "$@" -p C "$work/folder"
+expect "the files of a folder passed over, counted" 0 "$err" "tunlex: 2 other files passed over"
+run "$@" -q -p C "$work/folder"
+expect "... which -q silences" 0 "$err" ""
+
+printf '%s\r\n\r\n%s\n' "$sample" "$work/folder" >"$work/list.txt"
+run "$@" -p C --files-from "$work/list.txt"
+expect "--files-from: a file and a folder, CR LF and an empty line" 0 "$out" "JointStereo
+JointStereo"
+run bash -c 'printf "%s\n" "$1" | "${@:2}" -p C --files-from - "$1"' list "$sample" "$@"
+expect "--files-from - reads standard input, after the paths given" 0 "$out" "JointStereo
+JointStereo"
 run "$@" -p T --ini "$work/none.ini" -p x "$sample"
 expect "a missing settings file and a PARAM without a letter" 0 "$err" \
   "tunlex: '$work/none.ini': no such settings file; the stored defaults apply
@@ -79,6 +119,14 @@ expect "--full-read with settings too large: the stored defaults" 0 "$out" "Join
 expect "... and the warning" 0 "$err" \
   "tunlex: '$work/big.ini': the settings cannot be read; the stored defaults apply"
 
+if [ "$windows" = 0 ]; then
+  run "$@" --format tsv --header -p C "$sample"
+  # What the listing shows as 0'00, 128, 44100, no VBR label, JointStereo.
+  expect "TSV natively: the audio's numbers after the answer" 0 "$out" \
+    "path	answer	audio.seconds	audio.kbps	audio.hz	audio.vbr	audio.channels
+$sample	JointStereo	0	128	44100	0	2"
+fi
+
 if [ "$windows" = 0 ] && [ -z "${TUNLEX_NO_DESCRIPTOR_LIMIT:-}" ]; then
   # Many files at a time with few descriptors to spare: what one at a time prints, every one.
   mkdir "$work/many"
@@ -93,6 +141,10 @@ if [ "$windows" = 0 ] && [ -z "${TUNLEX_NO_DESCRIPTOR_LIMIT:-}" ]; then
 fi
 
 if [ "$windows" = 1 ]; then
+  # The Windows build sees only the plug-in's texts; a path's "\" is not escaped.
+  run "$@" --format tsv --header -p C "$work/folder"
+  expect "TSV on Windows: the path as it is, no number columns" 0 "$out" "path	answer
+$work/folder\\a.mp3	JointStereo"
   mkdir "$work/names" && : >"$work/names/café.mp3"
   run "$@" -p T "$work/names"
   expect "a name in a folder Shift-JIS cannot spell" 1 <(sed 's/^.*: //' "$err") \

@@ -26,7 +26,8 @@ TEST(RunTunlex, ReportsWhatCannotBeListedOrReadAndGoesOn) {
   EXPECT_EQ(result.err,
             "tunlex: cannot read 'f/?.mp3': the name cannot be written in Shift-JIS\n"
             "tunlex: cannot read 'g': Permission denied\n"
-            "tunlex: cannot read 'missing.mp3': No such file or directory\n");
+            "tunlex: cannot read 'missing.mp3': No such file or directory\n"
+            "tunlex: 1 other file passed over\n");
 
   options.recursive = true;
   result = run(backend, system, options);
@@ -37,7 +38,8 @@ TEST(RunTunlex, ReportsWhatCannotBeListedOrReadAndGoesOn) {
             "tunlex: cannot read 'f/?.mp3': the name cannot be written in Shift-JIS\n"
             "tunlex: cannot read 'f/sub': Permission denied\n"
             "tunlex: cannot read 'g': Permission denied\n"
-            "tunlex: cannot read 'missing.mp3': No such file or directory\n");
+            "tunlex: cannot read 'missing.mp3': No such file or directory\n"
+            "tunlex: 1 other file passed over\n");
 }
 
 // So that a JSON reader sees every path: the walk's are written as it finds them.

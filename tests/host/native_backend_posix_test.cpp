@@ -98,7 +98,7 @@ TEST(NativeTunlex, ListsAFoldersMp3FilesByNameAndItsSubfoldersWithR) {
             (std::vector<std::string>{r + "Z.mp3", r + "a.MP3", r + "b.mp3", r + "link.mp3",
                                       r + "m.mp3/inner.mp3", r + "sub/deeper/y.mp3",
                                       r + "sub/x.mp3", r + "c.txt"}));
-  EXPECT_NE(result.out.find(r + "sub/x.mp3\tsub/x.mp3\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(r + "sub/x.mp3\tsub/x.mp3\t"), std::string::npos) << result.out;
 }
 
 TEST(NativeTunlex, FullReadingListsEveryFormatItReadsByItsUsualName) {
@@ -116,10 +116,14 @@ TEST(NativeTunlex, FullReadingListsEveryFormatItReadsByItsUsualName) {
     }
     return first_fields(run_native(options).out);
   };
-  EXPECT_EQ(listed({}), std::vector<std::string>{r + "a.mp3"});
+  // Without a settings file full reading is on.
+  EXPECT_EQ(listed({}), every_format);
+  EXPECT_EQ(listed({"--standard-read"}), std::vector<std::string>{r + "a.mp3"});
   EXPECT_EQ(listed({"--full-read"}), every_format);
-  // The settings file turns it on as the plug-in reads it.
+  // The settings file turns it on as the plug-in reads it, and an option overrides it.
   EXPECT_EQ(listed({"--ini", root / "on.ini"}), every_format);
+  EXPECT_EQ(listed({"--ini", root / "on.ini", "--standard-read"}),
+            std::vector<std::string>{r + "a.mp3"});
 }
 
 TEST(NativeTunlex, TsvHoldsWhatTheListingShows) {
@@ -136,7 +140,8 @@ TEST(NativeTunlex, TsvHoldsWhatTheListingShows) {
     expected +=
         expected.empty() ? line : "\t" + line.substr(std::string_view("  P  artist    ").size());
   }
-  EXPECT_EQ(tsv.out, expected + "\n");
+  // Then the audio's numbers: three frames (0 s), 64 kbps, 44.1 kHz, CBR, two channels.
+  EXPECT_EQ(tsv.out, expected + "\t0\t64\t44100\t0\t2\n");
   EXPECT_NE(tsv.out.find("\tTitle\t"), std::string::npos);
 }
 
@@ -151,7 +156,8 @@ TEST(NativeTunlex, JsonConvertsShiftJisTitlesAndKeepsStrayBytes) {
                             "\"channels\":2,\"format\":\"mpeg\",\"codec\":\"mp3\"}}\n");
 }
 
-// --full-read turns full reading on without a settings file, and over one that has it off.
+// Full reading is on without a settings file; the file decides where there is one; the options
+// override either.
 TEST(NativeTunlex, FullReadOptionReadsAUtf8Title) {
   TempFolder root;
   fixtures::write_file(root / "a.mp3",
@@ -160,21 +166,25 @@ TEST(NativeTunlex, FullReadOptionReadsAUtf8Title) {
                            .frame(fixtures::MpegFrameBuilder(), 4)
                            .build());
   fixtures::write_file(root / "off.ini", "[mac_Tunlex]\r\nFullRead=0\r\n");
+  fixtures::write_file(root / "on.ini", "[mac_Tunlex]\r\nFullRead=1\r\n");
   struct Case {
     std::vector<std::string> options;
     const char* title;
   } const cases[] = {
-      {{}, ""},
-      {{"--full-read"}, "Title"},
+      {{}, "Title"},
+      {{"--standard-read"}, ""},
+      {{"--full-read", "--standard-read"}, ""},
       {{"--ini", root / "off.ini"}, ""},
       {{"--full-read", "--ini", root / "off.ini"}, "Title"},
+      {{"--ini", root / "on.ini"}, "Title"},
+      {{"--ini", root / "on.ini", "--standard-read"}, ""},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-p", "T", root / "a.mp3"});
     const RunResult result = run_native(args);
     EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.out, std::string(c.title) + "\n") << c.options.size();
+    EXPECT_EQ(result.out, std::string(c.title) + "\n") << ::testing::PrintToString(c.options);
   }
 }
 
@@ -236,8 +246,10 @@ TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
     EXPECT_EQ(result.out, "{\"path\":\"" + (root / "a.mp3") + "\",\"answer\":\"" + answer +
                               "\",\"audio\":" + c.audio + "}\n")
         << c.what;
-    EXPECT_EQ(result.err,
-              c.audio == "null" ? "tunlex: '" + (root / "a.mp3") + "': no MPEG audio found\n" : "")
+    EXPECT_EQ(result.err, c.audio == "null"
+                              ? "tunlex: '" + (root / "a.mp3") +
+                                    "': no MPEG-1 Layer III frame right after the tag\n"
+                              : "")
         << c.what;
   }
 }
@@ -412,7 +424,7 @@ TEST(NativeTunlex, EveryWayOfReadingPrintsWhatOneAtATimePrints) {
     const RunResult one = run_native_unblocked(one_args, root / "song18.mp3");
     EXPECT_EQ(one.code, 1);
     EXPECT_LT(one.out.find("Song 13"), one.out.find("Big")) << one.out;
-    EXPECT_NE(one.err.find("song16.mp3': no MPEG audio found"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("song16.mp3': no audio found"), std::string::npos) << one.err;
     EXPECT_NE(one.err.find("song18.mp3': not a regular file"), std::string::npos) << one.err;
     EXPECT_NE(one.err.find("song19.mp3': No such file or directory"), std::string::npos);
     for (const auto& way : ways) {
@@ -485,7 +497,8 @@ TEST(NativeTunlex, ReportsALinkThatLeadsNowhereAndSkipsLinksToFolders) {
   EXPECT_EQ(result.out, "A\n");
   EXPECT_EQ(result.err, "tunlex: cannot read '" + (root / "gone.mp3") +
                             "': No such file or directory\ntunlex: cannot read '" +
-                            (root / "sub/gone-too.mp3") + "': No such file or directory\n");
+                            (root / "sub/gone-too.mp3") +
+                            "': No such file or directory\ntunlex: 1 other file passed over\n");
 }
 
 // The ring is told to warm what the settings' reading reads, not only the standard reading.

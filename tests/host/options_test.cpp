@@ -119,9 +119,10 @@ bool shows(const std::string& text, const std::string& name) {
 TEST(OptionTable, EveryOptionParsesOnEachOfItsLinesAndAppearsInTheHelp) {
   // A value each option with a value takes; a new option needs one here.
   const std::map<std::string, std::string> values = {
-      {"--ini", "a.ini"},  {"--section", "S"},    {"-p", "T"},         {"--encoding", "sjis"},
-      {"--format", "tsv"}, {"-j", "4"},           {"--reads", "ring"}, {"--char", "x"},
-      {"--caption", "C"},  {"--rect", "1,2,3,4"},
+      {"--ini", "a.ini"},     {"--section", "S"},        {"-p", "T"},
+      {"--encoding", "sjis"}, {"--format", "tsv"},       {"-j", "4"},
+      {"--reads", "ring"},    {"--char", "x"},           {"--caption", "C"},
+      {"--rect", "1,2,3,4"},  {"--template", "{title}"}, {"--files-from", "-"},
   };
   const struct {
     SynopsisLine line;
@@ -173,6 +174,13 @@ TEST(TunlexMain, SaysWhatIsWrongWithACommandLineInOneLine) {
       {{"--reads=disk", "x.mp3"}, "unknown way of reading 'disk' (ring or threads)"},
       {{"x.mp3", "--reads"}, "--reads needs ring or threads"},
       {{}, "no MP3 file given"},
+      {{"--template", "{artist} - {titel}", "x.mp3"},
+       "--template: unknown name '{titel}' (artist title album track year genre time bitrate "
+       "sampling mode channels default)"},
+      {{"--template={artist", "x.mp3"}, "--template: a '{' is not closed (write '{{' for one)"},
+      {{"--template=a}b", "x.mp3"}, "--template: a '}' alone (write '}}' for one)"},
+      {{"--template={title}", "-p", "T", "x.mp3"}, "-p and --template cannot go together"},
+      {{"x.mp3", "--files-from"}, "--files-from needs a file, or - for standard input"},
   };
   for (const Case& c : cases) {
     bool opened = false;
@@ -268,8 +276,25 @@ TEST(ParseOptions, ReadsTheBatchOptions) {
   EXPECT_EQ(ParseOptions({"d"}).options->reads, std::nullopt);
   EXPECT_EQ(ParseOptions({"--reads=threads", "d"}).options->reads, Reads::Threads);
   EXPECT_EQ(ParseOptions({"--reads", "ring", "d"}).options->reads, Reads::Ring);
-  EXPECT_FALSE(ParseOptions({"d"}).options->full_read);
-  EXPECT_TRUE(ParseOptions({"--full-read", "d"}).options->full_read);
+}
+
+// Of --full-read and --standard-read the last one given counts; neither leaves it open.
+TEST(ParseOptions, TakesTheLastReadingGiven) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<bool> full_read;
+  } cases[] = {
+      {{"d"}, std::nullopt},
+      {{"--full-read", "d"}, true},
+      {{"--standard-read", "d"}, false},
+      {{"--full-read", "--standard-read", "d"}, false},
+      {{"--standard-read", "d", "--full-read"}, true},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseOptions(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->full_read, c.full_read) << c.args.size();
+  }
 }
 
 TEST(ParseOptions, RefusesBadJobCountsAndFormats) {

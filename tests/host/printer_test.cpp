@@ -36,7 +36,8 @@ TEST(RunTunlex, TsvHeaderNamesTheColumnsFirst) {
     std::string out;
   } const cases[] = {
       {nullptr,
-       "path\tP\tT\tA\tN\tY\tG\tS\tB\tF\tV\tC\tdefault\n"
+       "path\tartist\ttitle\talbum\ttrack\tyear\tgenre\ttime\tbitrate\tsampling\tmode"
+       "\tchannels\tdefault\n"
        "a.mp3\t<P>\t<T>\t<A>\t<N>\t<Y>\t<G>\t<S>\t<B>\t<F>\t<V>\t<C>\t\xE3\x83\x86\n"},
       {"T", "path\tanswer\na.mp3\t<T>\n"},
   };
@@ -102,13 +103,31 @@ TEST(RunTunlex, TsvEscapesWhatWouldBreakTheLine) {
   }
 }
 
-TEST(RunTunlex, TsvEscapesAShiftJisPathByCharacters) {
-  FakeBackend backend;
-  FakeSystem system;
-  system.sjis_paths = true;
-  Options options = tsv_options({"d\\\x95\x5C.mp3"}, "T");
-  options.encoding = Encoding::ShiftJis;
-  EXPECT_EQ(run(backend, system, options).out, "d\\\\\x95\x5C.mp3\t<T>\n");
+// A Windows path (Shift-JIS) holds no tab, CR or LF: its field is written as it is, so that a
+// spreadsheet shows the path; a native name may hold any of them, and keeps its escapes.
+TEST(RunTunlex, TsvWritesAWindowsPathAsItIs) {
+  struct Case {
+    const char* what;
+    bool windows;
+    std::string path;
+    Encoding encoding;
+    std::string field;
+  } const cases[] = {
+      {"Windows, Shift-JIS", true, "C:\\d\\\x95\x5C.mp3", Encoding::ShiftJis,
+       "C:\\d\\\x95\x5C.mp3"},
+      {"Windows, UTF-8", true, "C:\\temp\\\x95\x5C.mp3", Encoding::Utf8,
+       "C:\\temp\\\xE8\xA1\xA8.mp3"},
+      {"native", false, "d\\n\tx.mp3", Encoding::Utf8, "d\\\\n\\tx.mp3"},
+  };
+  for (const Case& c : cases) {
+    FakeBackend backend;
+    FakeSystem system;
+    system.sjis_paths = c.windows;
+    system.utf8_display = c.windows && c.encoding == Encoding::Utf8;
+    Options options = tsv_options({c.path}, "T");
+    options.encoding = c.encoding;
+    EXPECT_EQ(run(backend, system, options).out, c.field + "\t<T>\n") << c.what;
+  }
 }
 
 TEST(RunTunlex, JsonGivesOneObjectPerFileInUtf8WhateverTheEncoding) {

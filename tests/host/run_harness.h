@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "host/cli.h"
+#include "text/shift_jis.h"
 
 // GCC 12 at -O3 takes the empty std::optional<std::string> of a fresh Options, assigned in the
 // tests that use these, for a full one (a false -Wmaybe-uninitialized).
@@ -26,8 +28,10 @@ namespace host {
 // Records the requests and answers with the letter asked for, or what `answers` holds.
 class FakeBackend final : public ExecBackend {
  public:
-  void init(const std::string& ini, const std::string& section, bool full_read) override {
-    log += "init " + ini + " " + section + (full_read ? " full-read" : "") + "\n";
+  void init(const std::string& ini, const std::string& section,
+            std::optional<bool> full_read) override {
+    log += "init " + ini + " " + section +
+           (full_read ? *full_read ? " full-read" : " standard-read" : "") + "\n";
   }
   std::string exec(const std::string& parameter, const std::string& folder,
                    const std::string& file_name, std::int32_t read_flag) override {
@@ -39,6 +43,10 @@ class FakeBackend final : public ExecBackend {
   void term() override { log += "term\n"; }
   ~FakeBackend() override {
     if (log_after) *log_after = log;
+  }
+  bool full_reading_adds(const std::string& path) override {
+    log += "probe " + path + "\n";
+    return fuller.contains(path);
   }
   bool can_read(const std::string& path, std::string& reason) override {
     reason = "No such file or directory";
@@ -64,13 +72,16 @@ class FakeBackend final : public ExecBackend {
   bool dialogs_supported = true;
   std::optional<std::string> param_answer;
   std::map<std::string, std::string> answers;
+  std::set<std::string> fuller;      // files where full reading would find more
   std::string* log_after = nullptr;  // gets the log when the backend is gone
 };
 
-// Paths shown as they are; the folders that `folders` holds.
+// Paths shown as they are (or converted, as on Windows); the folders that `folders` holds.
 class FakeSystem final : public HostSystem {
  public:
-  std::string display_path(const std::string& path, bool) const override { return path; }
+  std::string display_path(const std::string& path, bool utf8) const override {
+    return utf8 && utf8_display ? text::sjis_to_utf8(path) : path;
+  }
   bool paths_are_sjis() const override { return sjis_paths; }
   bool is_folder(const std::string& path) override { return folders.contains(path); }
   std::optional<std::vector<FolderEntry>> list_folder(const std::string& path,
@@ -78,8 +89,15 @@ class FakeSystem final : public HostSystem {
     reason = "Permission denied";
     return folders.at(path);
   }
+  std::optional<std::string> read_file_list(const std::string& path, std::string& reason) override {
+    reason = "No such file or directory";
+    if (!lists.contains(path)) return std::nullopt;
+    return lists.at(path);
+  }
   bool sjis_paths = false;
+  bool utf8_display = false;  // paths shown in UTF-8 are converted from Shift-JIS, as on Windows
   std::map<std::string, std::optional<std::vector<FolderEntry>>> folders;  // nullopt: unlistable
+  std::map<std::string, std::string> lists;  // --files-from's, by path; others cannot be read
 };
 
 struct RunResult {

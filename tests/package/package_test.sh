@@ -155,7 +155,7 @@ for name in id3v1-xing-vbr-stereo id3v2-cbr128-joint-stereo id3v24-info-cbr192-j
 done
 answers=$("$here/scripts/wine-run" "$(windows_path "$pkg/tools/tunlex.exe")" \
   --ini "$(windows_path "$ini")" --format tsv --encoding utf8 "${samples[@]}" |
-  tr -d '\r' | sed 's/^[^\t]*\\\\//')
+  tr -d '\r' | sed 's/^[^\t]*\\//')
 # The file, then artist, title, album, track, year, genre, time, bitrate, sampling rate,
 # CBR/VBR, channels and the default composition (none by default).
 expected=$(tr '|' '\t' <<'EOF'

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads files that real tools make — sox's audio, lame's frames and Xing/Info headers, id3v2's
-# and lame's tags — with the native tunlex, and compares every answer.
+# and lame's tags — with the native tunlex's standard reading, and compares every answer.
 #   real_encoders_test.sh PATH/TO/tunlex
 # Prints each comparison; exits 1 on any mismatch, and when a tool is missing (scripts/setup
 # installs them), so a machine without them cannot pass by skipping.
@@ -52,7 +52,7 @@ expect() {
   shift
   while [ $# -ge 2 ]; do
     letter=$1
-    got=$("$tunlex" --encoding sjis -p "$letter" "$file" 2>&1)
+    got=$("$tunlex" --standard-read --encoding sjis -p "$letter" "$file" 2>&1)
     status=$?
     if [ $status -ne 0 ]; then
       printf 'FAIL  %-22s -p %s  exit status %d: %s\n' "$file" "$letter" $status "$got"
