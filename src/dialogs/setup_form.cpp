@@ -14,19 +14,20 @@ using forms::ControlKind;
 
 constexpr int kFirstHelpContext = 201;  // page 1; the pages follow in order
 
-// Page 8: what full reading adds, one line a label.
+// Page 8: the symptom it cures above the check box, then what full reading adds.
+constexpr const char* kFullReadSymptom = "曲名などが空欄になるときはオンにしてください。";
 constexpr const char* kFullReadLines[] = {
     "オンにすると、次のものも読み取ります。",
-    "・UTF-16 と UTF-8 で書かれたタグ",
-    "・ID3v2.2 と ID3v2.4 のタグ",
-    "・ID3v2 にない項目を ID3v1 タグから",
-    "・MPEG-2 と MPEG-2.5、レイヤー I と II",
-    "・VBR ヘッダーと平均ビットレート",
-    "オフでは、これまでどおり読み取ります。",
+    "・MP3：ID3v2.2/2.4、UTF-16/UTF-8、APEv2",
+    "・MP3：MPEG-2/2.5、レイヤー I/II、VBR ヘッダー",
+    "・FLAC、Ogg Vorbis、Opus、M4A、WMA",
+    "・WAV、AIFF、APE、WavPack、Musepack、DSF",
+    "オフでは、MP3 ファイルを従来どおり読み取ります。",
 };
 
-// The area of the page control under its tab strip, inside its frame.
-constexpr Bounds kPageArea{4, 23, 304, 282};
+// The area of the page control under its two rows of tabs, inside its frame. Each page's panel
+// keeps its height: below the area lies nothing of any page.
+constexpr Bounds kPageArea{4, 38, 304, 267};
 constexpr Bounds kPagePanel{0, 0, 304, 282};
 
 // The palette: its fixed entries, in row order.
@@ -186,7 +187,7 @@ TFormSetup::TFormSetup(SetupDialogInput input)
       TabSheetR(page(*this, PageControl, "TabSheetR", 7, "読み取り")),
       PanelR(page_panel(*this, TabSheetR, "PanelR")),
       CheckBoxFullRead(place(*this, ControlKind::CheckBox, "CheckBoxFullRead", &PanelR,
-                             {24, 24, 257, 17}, 0, "すべての形式を読み取る")),
+                             {16, 34, 272, 17}, 0, "すべての形式を読み取る")),
       ButtonOk(button(*this, "ButtonOk", nullptr, {155, 266, 62, 25}, 1, "OK")),
       ButtonCancel(button(*this, "ButtonCancel", nullptr, {227, 266, 62, 25}, 2, "CANCEL")),
       input_(input) {
@@ -196,10 +197,14 @@ TFormSetup::TFormSetup(SetupDialogInput input)
 
   TabSheets = {&TabSheetD, &TabSheetN, &TabSheetS, &TabSheetB,
                &TabSheetF, &TabSheetV, &TabSheetC, &TabSheetR};
-  for (std::size_t i = 0; i < LabelsR.size(); ++i) {
+  LabelsR[0] =
+      &place(*this, ControlKind::Label, "LabelR1", &PanelR, {16, 12, 272, 12}, 0, kFullReadSymptom);
+  for (std::size_t i = 1; i < LabelsR.size(); ++i) {
     const std::string name = "LabelR" + std::to_string(i + 1);
-    LabelsR[i] = &place(*this, ControlKind::Label, name.c_str(), &PanelR,
-                        {24, 56 + 18 * static_cast<int>(i), 257, 12}, 0, kFullReadLines[i]);
+    // The last line, what "off" means, stands apart from the list.
+    const int top = 64 + 18 * static_cast<int>(i - 1) + (i + 1 == LabelsR.size() ? 10 : 0);
+    LabelsR[i] = &place(*this, ControlKind::Label, name.c_str(), &PanelR, {16, top, 272, 12}, 0,
+                        kFullReadLines[i - 1]);
   }
   BitrateBoxes = {&LabeledEditB_000, &LabeledEditB_032, &LabeledEditB_040, &LabeledEditB_048,
                   &LabeledEditB_056, &LabeledEditB_064, &LabeledEditB_080, &LabeledEditB_096,
@@ -215,6 +220,8 @@ TFormSetup::TFormSetup(SetupDialogInput input)
   for (const Control* sheet : TabSheets) {
     pages.push_back({sheet->text(), static_cast<std::int32_t>(pages.size())});
   }
+  // Eight tabs in one row would hide the last behind the strip's arrows.
+  PageControl.tab_rows = 2;
   PageControl.set_items(std::move(pages));
   PageControl.set_item_index(0);
   PageControl.on_change = [this](Control& sender) { PageControlChange(sender); };

@@ -97,6 +97,9 @@ class Control {
   int columns = 1;            // a radio group's columns of choices
   int item_height = 0;        // a list box's row height in pixels; 0 for the font's
   bool auto_select = false;   // an edit's: select the whole text when tabbed into
+  // A page control's rows of tabs: 1 scrolls them behind arrows; more wraps them into rows, as
+  // few as narrower tabs allow up to this many, so none hides; the pages fill what rows leave.
+  int tab_rows = 1;
 
   // State that the handlers read and write; setters tell the backend.
   const std::string& text() const { return text_; }  // caption, or an edit's text

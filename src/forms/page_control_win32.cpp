@@ -26,8 +26,9 @@ std::vector<Control*> sheets_of(const Form& form, const Control& pages) {
 }
 
 void create_page_control(DialogBackend& backend, Control& pages, HWND parent, Bounds at) {
-  const HWND tab =
-      backend.create_window(pages, parent, WC_TABCONTROLW, tab_stop_style(pages), 0, at);
+  const HWND tab = backend.create_window(
+      pages, parent, WC_TABCONTROLW,
+      (pages.tab_rows > 1 ? TCS_MULTILINE : 0) | tab_stop_style(pages), 0, at);
   backend.add_windows(pages, parent, tab);
   const std::vector<Control*> sheets = sheets_of(backend.form(), pages);
   if (pages.items().size() != sheets.size()) {
@@ -39,20 +40,34 @@ void create_page_control(DialogBackend& backend, Control& pages, HWND parent, Bo
   }
   if (pages.item_index() < 0 && !sheets.empty()) pages.set_item_index(0);
 
-  const std::vector<WORD> page_template = empty_template(kPageStyle, 0);
-  for (std::size_t i = 0; i < sheets.size(); ++i) {
-    std::wstring caption = wide(sheets[i]->text());
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = caption.data();
-    SendMessageW(tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  const auto insert_tabs = [&] {
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      std::wstring caption = wide(sheets[i]->text());
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = caption.data();
+      SendMessageW(tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+  };
+  insert_tabs();
+  // Each row of tabs takes its height from every page: narrow the tabs' padding (6 by default)
+  // until they fit in the rows wanted, as the captions' widths depend on the system's font. A
+  // new padding applies to tabs inserted after it.
+  for (int padding = 5; pages.tab_rows > 1 && padding >= 1 &&
+                        SendMessageW(tab, TCM_GETROWCOUNT, 0, 0) > pages.tab_rows;
+       --padding) {
+    SendMessageW(tab, TCM_DELETEALLITEMS, 0, 0);
+    SendMessageW(tab, TCM_SETPADDING, 0, MAKELPARAM(padding, 3));
+    insert_tabs();
   }
-  // Sheets without a size of their own fill the tab control's display area.
+  const std::vector<WORD> page_template = empty_template(kPageStyle, 0);
+  // Sheets without a size of their own, and every sheet of a multi-line control (its rows
+  // depend on the font the system gives), fill the tab control's display area.
   RECT display{0, 0, at.width, at.height};
   SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
   for (Control* sheet : sheets) {
     const Bounds& own = sheet->bounds();
-    const Bounds place = own.width > 0 && own.height > 0
+    const Bounds place = own.width > 0 && own.height > 0 && pages.tab_rows == 1
                              ? Bounds{at.left + own.left, at.top + own.top, own.width, own.height}
                              : Bounds{at.left + display.left, at.top + display.top,
                                       display.right - display.left, display.bottom - display.top};

@@ -26,13 +26,13 @@ TEST_F(SetupFormTest, EveryControlSitsWhereTheDescriptionPutsIt) {
       {"PageControl", K::PageControl, "", {0, 0, 312, 309}, 0, ""},
       {"ButtonOk", K::Button, "", {155, 266, 62, 25}, 1, "OK"},
       {"ButtonCancel", K::Button, "", {227, 266, 62, 25}, 2, "CANCEL"},
-      {"TabSheetD", K::TabSheet, "PageControl", {4, 23, 304, 282}, 0, "デフォルト値"},
-      {"TabSheetN", K::TabSheet, "PageControl", {4, 23, 304, 282}, 1, "トラック№"},
-      {"TabSheetS", K::TabSheet, "PageControl", {4, 23, 304, 282}, 2, "再生時間"},
-      {"TabSheetB", K::TabSheet, "PageControl", {4, 23, 304, 282}, 3, "ビットレート"},
-      {"TabSheetF", K::TabSheet, "PageControl", {4, 23, 304, 282}, 4, "サンプリングレート"},
-      {"TabSheetV", K::TabSheet, "PageControl", {4, 23, 304, 282}, 5, "CBR/VBR"},
-      {"TabSheetC", K::TabSheet, "PageControl", {4, 23, 304, 282}, 6, "チャネルモード"},
+      {"TabSheetD", K::TabSheet, "PageControl", {4, 38, 304, 267}, 0, "デフォルト値"},
+      {"TabSheetN", K::TabSheet, "PageControl", {4, 38, 304, 267}, 1, "トラック№"},
+      {"TabSheetS", K::TabSheet, "PageControl", {4, 38, 304, 267}, 2, "再生時間"},
+      {"TabSheetB", K::TabSheet, "PageControl", {4, 38, 304, 267}, 3, "ビットレート"},
+      {"TabSheetF", K::TabSheet, "PageControl", {4, 38, 304, 267}, 4, "サンプリングレート"},
+      {"TabSheetV", K::TabSheet, "PageControl", {4, 38, 304, 267}, 5, "CBR/VBR"},
+      {"TabSheetC", K::TabSheet, "PageControl", {4, 38, 304, 267}, 6, "チャネルモード"},
       {"PanelD", K::Panel, "TabSheetD", {0, 0, 304, 282}, 0, ""},
       {"PanelSample", K::Panel, "PanelD", {6, 10, 292, 25}, 0, ""},
       {"ButtonAdd", K::Button, "PanelD", {9, 47, 40, 25}, 1, "追加"},
@@ -94,31 +94,46 @@ TEST_F(SetupFormTest, EveryControlSitsWhereTheDescriptionPutsIt) {
        {100, 128, 121, 20},
        3,
        "シングルチャンネル"},
-      {"TabSheetR", K::TabSheet, "PageControl", {4, 23, 304, 282}, 7, "読み取り"},
+      {"TabSheetR", K::TabSheet, "PageControl", {4, 38, 304, 267}, 7, "読み取り"},
       {"PanelR", K::Panel, "TabSheetR", {0, 0, 304, 282}, 0, ""},
-      {"CheckBoxFullRead", K::CheckBox, "PanelR", {24, 24, 257, 17}, 0, "すべての形式を読み取る"},
+      {"CheckBoxFullRead", K::CheckBox, "PanelR", {16, 34, 272, 17}, 0, "すべての形式を読み取る"},
       {"LabelR1",
        K::Label,
        "PanelR",
-       {24, 56, 257, 12},
+       {16, 12, 272, 12},
        0,
-       "オンにすると、次のものも読み取ります。"},
-      {"LabelR2", K::Label, "PanelR", {24, 74, 257, 12}, 0, "・UTF-16 と UTF-8 で書かれたタグ"},
-      {"LabelR3", K::Label, "PanelR", {24, 92, 257, 12}, 0, "・ID3v2.2 と ID3v2.4 のタグ"},
-      {"LabelR4", K::Label, "PanelR", {24, 110, 257, 12}, 0, "・ID3v2 にない項目を ID3v1 タグから"},
-      {"LabelR5",
+       "曲名などが空欄になるときはオンにしてください。"},
+      {"LabelR2",
        K::Label,
        "PanelR",
-       {24, 128, 257, 12},
+       {16, 64, 272, 12},
        0,
-       "・MPEG-2 と MPEG-2.5、レイヤー I と II"},
-      {"LabelR6", K::Label, "PanelR", {24, 146, 257, 12}, 0, "・VBR ヘッダーと平均ビットレート"},
+       "オンにすると、次のものも読み取ります。"},
+      {"LabelR3",
+       K::Label,
+       "PanelR",
+       {16, 82, 272, 12},
+       0,
+       "・MP3：ID3v2.2/2.4、UTF-16/UTF-8、APEv2"},
+      {"LabelR4",
+       K::Label,
+       "PanelR",
+       {16, 100, 272, 12},
+       0,
+       "・MP3：MPEG-2/2.5、レイヤー I/II、VBR ヘッダー"},
+      {"LabelR5", K::Label, "PanelR", {16, 118, 272, 12}, 0, "・FLAC、Ogg Vorbis、Opus、M4A、WMA"},
+      {"LabelR6",
+       K::Label,
+       "PanelR",
+       {16, 136, 272, 12},
+       0,
+       "・WAV、AIFF、APE、WavPack、Musepack、DSF"},
       {"LabelR7",
        K::Label,
        "PanelR",
-       {24, 164, 257, 12},
+       {16, 164, 272, 12},
        0,
-       "オフでは、これまでどおり読み取ります。"},
+       "オフでは、MP3 ファイルを従来どおり読み取ります。"},
   };
   const TFormSetup& setup = open();
   EXPECT_EQ(setup.controls().size(), std::size(rows));
@@ -146,6 +161,29 @@ TEST_F(SetupFormTest, EveryControlSitsWhereTheDescriptionPutsIt) {
   EXPECT_EQ(setup.LabeledEditS3.font.name, sjis("ＭＳ ゴシック"));
   EXPECT_EQ(setup.PanelS1.font.name, sjis("ＭＳ ゴシック"));
   EXPECT_EQ(setup.Label1.font.name, sjis("ＭＳ Ｐゴシック"));
+}
+
+// The tabs wrap into two rows, so every page's tab shows; the pages are shorter by the second
+// row, and no control of any page lies in the part cut off.
+TEST_F(SetupFormTest, TwoRowsOfTabsCutNothingOffAPage) {
+  const TFormSetup& setup = open();
+  EXPECT_EQ(setup.PageControl.tab_rows, 2);
+  for (const Control* sheet : setup.TabSheets) {
+    for (const auto& control : setup.controls()) {
+      // Its place in the sheet, through the panels and group boxes around it.
+      Bounds at = control->bounds();
+      const Control* outer = control->parent();
+      while (outer && outer != sheet && outer->kind() != ControlKind::TabSheet) {
+        at.left += outer->bounds().left;
+        at.top += outer->bounds().top;
+        outer = outer->parent();
+      }
+      const bool page_panel = control->parent() == sheet;
+      if (outer != sheet || page_panel) continue;
+      EXPECT_LE(at.top + at.height, sheet->bounds().height) << control->name();
+      EXPECT_LE(at.left + at.width, sheet->bounds().width) << control->name();
+    }
+  }
 }
 
 TEST_F(SetupFormTest, OpensOnPageOneWithOnlyCancelToPress) {

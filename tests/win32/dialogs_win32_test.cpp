@@ -628,6 +628,59 @@ TEST_F(SetupTest, EveryCaptionOnEveryPageFitsItsControl) {
   ASSERT_TRUE(call->ended());
 }
 
+// Every page's tab shows at once, in rows, without the strip's arrows; each page fills what the
+// rows leave, and every control of every page lies wholly inside it.
+TEST_F(SetupTest, EveryTabShowsAndNoPageCutsAControl) {
+  const auto call = setup();
+  const HWND dialog = call->window();
+  ASSERT_NE(dialog, nullptr);
+  const HWND tab = visible_of_class(dialog, WC_TABCONTROLW).at(0);
+  RECT strip;
+  GetClientRect(tab, &strip);
+  ASSERT_EQ(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0), 8);
+  EXPECT_EQ(SendMessageW(tab, TCM_GETROWCOUNT, 0, 0), 2);
+  for (int page = 0; page < 8; ++page) {
+    RECT at{};
+    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&at));
+    EXPECT_TRUE(at.left >= 0 && at.right <= strip.right && at.bottom > at.top) << "tab " << page;
+  }
+  EXPECT_TRUE(visible_of_class(dialog, UPDOWN_CLASSW).empty());
+
+  for (int page = 0; page < 8; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    click_tab(dialog, page);
+    std::vector<HWND> sheets;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (IsWindowVisible(child) && class_of(child) == L"#32770") sheets.push_back(child);
+    }
+    ASSERT_EQ(sheets.size(), 1u);
+    RECT sheet;
+    GetWindowRect(sheets[0], &sheet);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&sheet), 2);
+    // The description's page area, here as the tab control lays it out.
+    EXPECT_EQ(sheet.left, 4);
+    EXPECT_EQ(sheet.top, 38);
+    EXPECT_EQ(sheet.right, 308);
+    EXPECT_EQ(sheet.bottom, 305);
+    GetWindowRect(sheets[0], &sheet);
+    for (const HWND control : descendants(sheets[0])) {
+      RECT at;
+      GetWindowRect(control, &at);
+      // The page's panel keeps its size, its lower part hidden, where nothing lies.
+      const bool page_panel =
+          at.left == sheet.left && at.top == sheet.top && at.right == sheet.right;
+      if (!IsWindowVisible(control) || page_panel) continue;
+      EXPECT_TRUE(at.left >= sheet.left && at.top >= sheet.top && at.right <= sheet.right &&
+                  at.bottom <= sheet.bottom)
+          << sjis(class_of(control) + L" " + text_of(control)) << " at " << at.left - sheet.left
+          << ", " << at.top - sheet.top << " to " << at.right - sheet.left << ", "
+          << at.bottom - sheet.top;
+    }
+  }
+  click(dialog, L"CANCEL");
+  ASSERT_TRUE(call->ended());
+}
+
 // Help --------------------------------------------------------------------------------------
 
 // The program that stands in for the user's browser: it appends its command line to a file.
