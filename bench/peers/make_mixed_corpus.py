@@ -31,7 +31,7 @@ from mutagen.mp4 import MP4, MP4Cover
 from make_corpus import add_to_index, arguments, publish
 
 # Bump when the output changes, so cached corpora are rebuilt.
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
 
 FFMPEG = ["ffmpeg", "-v", "error", "-nostdin", "-y", "-fflags", "+bitexact"]
 
@@ -290,7 +290,7 @@ def plan_file(i, encoded, pictures):
               "track": track + (f"/{int(track) + 7}" if rng.random() < 0.4 else ""),
               "date": f"{rng.randrange(1960, 2024)}" + ("-04-01" if rng.random() < 0.3 else "")}
     picture = pictures[rng.randrange(len(pictures))] if round_number % 4 == 1 else None
-    tagger = "kid3-cli" if round_number % 8 == 3 else "mutagen"
+    tagger = "kid3-cli" if rng.random() < 0.15 else "mutagen"
     return fmt, encoding, audio, tagger, fields, picture, 3 if rng.random() < 0.5 else 4
 
 
