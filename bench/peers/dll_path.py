@@ -15,7 +15,7 @@ import os
 import subprocess
 import sys
 
-from measure import print_table
+from timing import print_table
 
 
 def medians(path):

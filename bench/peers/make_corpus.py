@@ -181,13 +181,7 @@ def write_file(path, index, audio, rng):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--files", type=int, required=True)
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--sources", required=True)
-    args = parser.parse_args()
-    if args.files < 1:
-        sys.exit("make_corpus: --files must be at least 1")
+    args = arguments("make_corpus")
 
     sources = load_sources(args.sources)
     parent = os.path.dirname(os.path.abspath(args.out))
@@ -200,14 +194,34 @@ def main():
         name = f"t{i:0{width}d}.mp3"
         source_name, audio = sources[(i * 5) % len(sources)]
         kind, picture = write_file(os.path.join(work, name), i, audio, rng)
-        index["files"].append(name)
-        if picture:
-            index["pictures"].append(name)
-        key = f"{kind} {source_name.split('-', 1)[1][:-4]}"
-        index["kinds"][key] = index["kinds"].get(key, 0) + 1
-    shutil.rmtree(args.out, ignore_errors=True)
-    os.rename(work, args.out)
-    with open(args.out + ".json", "w") as f:
+        add_to_index(index, name, f"{kind} {source_name.split('-', 1)[1][:-4]}", picture)
+    publish(work, args.out, index)
+
+
+def arguments(program):
+    """--files N --out DIR --sources DIR, as every corpus maker takes them."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--files", type=int, required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--sources", required=True)
+    args = parser.parse_args()
+    if args.files < 1:
+        sys.exit(f"{program}: --files must be at least 1")
+    return args
+
+
+def add_to_index(index, name, kind, picture):
+    index["files"].append(name)
+    if picture:
+        index["pictures"].append(name)
+    index["kinds"][kind] = index["kinds"].get(kind, 0) + 1
+
+
+def publish(work, out, index):
+    """Puts the finished corpus in `out`'s place, with its index beside it."""
+    shutil.rmtree(out, ignore_errors=True)
+    os.rename(work, out)
+    with open(out + ".json", "w") as f:
         json.dump(index, f, indent=1)
 
 

@@ -12,45 +12,16 @@ import filecmp
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 import plan
+from timing import (finish, KIB, Runner, Targets, ToolFailed, at_least, at_most, cold_cache_usable,
+                    fmt_bytes, fmt_kib, figures, in_turn, log, output, print_cold_title, print_table,
+                    rate_rows, warm)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PYTHON = "/usr/bin/python3"  # Debian's, where python3-mutagen is
 MP3INFO_FORMAT = r"%F\t%a\t%t\t%l\t%n\t%y\t%g\t%S\t%r\t%Q\t%o\n"
-KIB = 1024
-
-
-class ToolFailed(Exception):
-    pass
-
-
-def log(message):
-    print(message, file=sys.stderr, flush=True)
-
-
-def run(argv, stdout="/dev/null", allowed=None):
-    """Wall seconds, peak RSS (KiB) and CPU seconds of one run, taken by the small runner
-    program; raises ToolFailed on an exit code other than 0 (or one `allowed` accepts with the
-    stderr text)."""
-    stderr_path = os.path.join(ARGS.work, "stderr.txt")
-    try:
-        measured = subprocess.run([RUNNER, str(TIMEOUT), stdout, stderr_path] + argv, env=ENV,
-                                  capture_output=True, text=True, check=True).stdout.split()
-    except subprocess.CalledProcessError as error:
-        raise ToolFailed(f"{argv[0]}: {error.stderr.strip()}") from error
-    seconds, peak, code, cpu = (float(measured[0]), int(measured[1]), int(measured[2]),
-                                float(measured[3]))
-    if code == -1:
-        raise ToolFailed(f"{' '.join(argv[:3])} ... still running after {TIMEOUT} s: killed")
-    if code != 0:
-        with open(stderr_path, errors="replace") as f:
-            err = f.read()
-        if not (allowed and allowed(code, err)):
-            raise ToolFailed(f"{' '.join(argv[:3])} ... exited with {code}: {err[-600:].strip()}")
-    return seconds, peak, cpu
 
 
 def mp3info_accepts(code, err):
@@ -59,57 +30,7 @@ def mp3info_accepts(code, err):
     return code == 16 and lines and all(l.endswith("does not have an ID3 1.x tag.") for l in lines)
 
 
-def output(argv):
-    return subprocess.run(argv, capture_output=True, text=True).stdout.strip()
-
-
-def drop_caches():
-    subprocess.run(["sync"], check=True)
-    with open("/proc/sys/vm/drop_caches", "w") as f:
-        f.write("3\n")
-
-
-def resident_pages(paths):
-    out = subprocess.run(["fincore", "--bytes", "--noheadings", "--output", "RES"] + paths,
-                         capture_output=True, text=True, check=True).stdout
-    return sum(int(x) for x in out.split())
-
-
-def cold_cache_usable(sample):
-    """Whether dropping the page cache works here, and why not when it does not."""
-    try:
-        drop_caches()
-    except OSError as error:
-        return False, f"writing /proc/sys/vm/drop_caches failed: {error.strerror}"
-    left = resident_pages(sample)
-    if left:
-        return False, f"after a drop {left} bytes of the corpus stayed in the page cache"
-    return True, ""
-
-
-def warm(files):
-    for name in files:
-        with open(name, "rb") as f:
-            while f.read(1 << 20):
-                pass
-
-
-def fmt_rate(x):
-    return f"{x:,.0f}"
-
-
-def fmt_kib(kib):
-    return f"{kib / KIB:.1f} MiB" if kib >= KIB else f"{kib} KiB"
-
-
-def fmt_bytes(b):
-    if b is None:
-        return "-"
-    return f"{b / 1000:,.1f} KB" if b >= 10_000 else f"{b:,.0f} B"
-
-
 def main():
-    global ARGS, ENV, RUNNER, TIMEOUT
     p = argparse.ArgumentParser()
     p.add_argument("--corpus", required=True)
     p.add_argument("--index", required=True)
@@ -121,7 +42,6 @@ def main():
     p.add_argument("--cold-runs", type=int, default=3)
     p.add_argument("--jobs", type=int, default=8)
     ARGS = p.parse_args()
-    ENV = dict(os.environ, LC_ALL="C.UTF-8", PYTHONIOENCODING="utf-8")
     os.makedirs(ARGS.work, exist_ok=True)
     work = os.path.abspath(ARGS.work)
     ARGS.work = work
@@ -148,9 +68,8 @@ def main():
                 + (["-j", str(jobs)] if jobs is not None else [])
                 + (["--full-read"] if full_read else ["--standard-read"]) + [target_dir])
 
-    RUNNER = os.path.join(ARGS.peers, "runner")
     # Generous (mutagen under strace takes about 3 ms a file here): only a hang reaches it.
-    TIMEOUT = 60 + len(files) // 50
+    run = Runner(os.path.join(ARGS.peers, "runner"), work, 60 + len(files) // 50).run
     taglib = os.path.join(ARGS.peers, "taglib_read")
     floor = os.path.join(ARGS.peers, "floor")
     strict = os.path.join(ARGS.peers, "strict_floor")
@@ -233,24 +152,11 @@ def main():
     # drift in machine load touches every tool alike.
     log(f"bench: warm cache, {ARGS.runs} runs of each tool, round-robin")
     warm(files)
-    times = {key: [] for _, key, _, _ in tools}
-    cpu_times = {key: [] for _, key, _, _ in tools}
-    rss = {key: 0 for _, key, _, _ in tools}
     broken = set()
-    for round_number in range(ARGS.runs + 1):
-        for label, key, argv, _ in tools:
-            if key in broken:
-                continue
-            try:
-                seconds, peak, cpu = run(argv, allowed=allowed.get(key))
-            except ToolFailed as error:
-                failures.append(f"{label}: {error}")
-                broken.add(key)
-                continue
-            if round_number > 0:
-                times[key].append(seconds)
-                cpu_times[key].append(cpu)
-                rss[key] = max(rss[key], peak)
+    results = in_turn(run, [tool[:3] for tool in tools], ARGS.runs + 1, failures, broken,
+                      allowed)
+    # The first run of each is untimed.
+    times, cpu_times, rss = figures({key: runs[1:] for key, runs in results.items()})
 
     # Bytes each tool reads from a picture-carrying file.
     log("bench: bytes read per picture file, under strace")
@@ -289,21 +195,13 @@ def main():
     header = ("tool", "files/s", "runs' range", "CPU us/file", "time / strict floor",
               "time / floor", "speed / TagLib", "peak RSS", "read / picture file",
               "most read of one")
-    rows = []
-    for label, key, _, _ in tools:
-        if key not in best:
-            rows.append((label, "FAILED", "", "", "", "", "", "", "", ""))
-            continue
-        rows.append((
-            label, fmt_rate(rate[key]),
-            f"{fmt_rate(n / max(times[key]))}-{fmt_rate(n / min(times[key]))}",
-            f"{min(cpu_times[key]) / n * 1e6:.1f}",
-            f"{best[key] / best['strict']:.2f}x" if "strict" in best else "-",
-            f"{best[key] / best['floor']:.2f}x" if "floor" in best else "-",
-            f"{rate[key] / rate['taglib']:.2f}x" if "taglib" in rate else "-",
-            fmt_kib(rss[key]), fmt_bytes(read_per_picture.get(key)),
-            fmt_bytes(most_per_picture.get(key)),
-        ))
+    rows = rate_rows(n, tools, times, lambda key: (
+        f"{min(cpu_times[key]) / n * 1e6:.1f}",
+        f"{best[key] / best['strict']:.2f}x" if "strict" in best else "-",
+        f"{best[key] / best['floor']:.2f}x" if "floor" in best else "-",
+        f"{rate[key] / rate['taglib']:.2f}x" if "taglib" in rate else "-",
+        fmt_kib(rss[key]), fmt_bytes(read_per_picture.get(key)),
+        fmt_bytes(most_per_picture.get(key))), len(header))
     print_table(header, rows)
 
     # Cold page cache: every reader, each run after a drop, tools in turn.
@@ -328,42 +226,18 @@ def main():
         cold_tools = [(label, key, argv) for label, key, argv, _ in tools
                       if key not in ("tunlexfull",)]
         log(f"bench: cold cache, {ARGS.cold_runs} runs of each, caches dropped before each")
-        cold_times = {key: [] for _, key, _ in cold_tools}
-        outputs = {}
-        for run_number in range(ARGS.cold_runs):
-            for label, key, argv in cold_tools:
-                if key in broken:
-                    continue
-                out = os.path.join("/dev/shm", f"tunlex-bench-{key}.out")
-                drop_caches()
-                try:
-                    seconds, peak, _ = run(argv, stdout=out if key in compared else "/dev/null",
-                                           allowed=allowed.get(key))
-                except ToolFailed as error:
-                    failures.append(f"{label} (cold): {error}")
-                    broken.add(key)
-                    continue
-                cold_times[key].append(seconds)
-                cold_rss[key] = max(cold_rss.get(key, 0), peak)
-                if key in compared:
-                    kept = os.path.join(work, f"{key}-cold-{run_number}.out")
-                    shutil.move(out, kept)
-                    outputs.setdefault(key, []).append(kept)
+        results = in_turn(run, cold_tools, ARGS.cold_runs, failures, broken, allowed, cold=True,
+                          keep=lambda key, r: os.path.join(work, f"{key}-cold-{r}.out")
+                          if key in compared else None)
+        cold_times, _, cold_rss = figures(results)
+        outputs = {key: [r[3] for r in runs] for key, runs in results.items()
+                   if key in compared and runs}
         cold = {k: n / min(v) for k, v in cold_times.items() if v}
-        print(f"Cold page cache (sync; echo 3 > /proc/sys/vm/drop_caches before each run; "
-              f"fastest of {ARGS.cold_runs}; tools in turn):")
-        cold_rows = []
-        for label, key, _ in cold_tools:
-            if key not in cold:
-                cold_rows.append((label, "FAILED", "", "", ""))
-                continue
-            cold_rows.append((
-                label, fmt_rate(cold[key]),
-                f"{n / max(cold_times[key]):,.0f}-{n / min(cold_times[key]):,.0f}",
-                f"{cold[key] / cold['strict']:.2f}x" if "strict" in cold else "-",
-                f"{cold[key] / cold['floor']:.2f}x" if "floor" in cold else "-"))
-        print_table(("tool", "files/s", "runs' range", "speed / strict floor", "speed / floor"),
-                    cold_rows)
+        print_cold_title(ARGS.cold_runs)
+        header = ("tool", "files/s", "runs' range", "speed / strict floor", "speed / floor")
+        print_table(header, rate_rows(n, cold_tools, cold_times, lambda key: (
+            f"{cold[key] / cold['strict']:.2f}x" if "strict" in cold else "-",
+            f"{cold[key] / cold['floor']:.2f}x" if "floor" in cold else "-"), len(header)))
         if "tunlex1" in outputs:
             references["tunlex1"] = outputs["tunlex1"][0]
         checked = [(key, path) for key in ("tunlex1", "tunlexN", "tunlexfullN", "tunlexD")
@@ -383,27 +257,13 @@ def main():
     # Targets.
     print()
     print("Targets:")
-    goals = []
+    targets = Targets()
 
     def goal(text, figures, keys, shown):
-        """One target, taken from `figures` when it holds every one of `keys`: `shown` gives
-        (the figure as printed, whether it passes)."""
-        if not all(k in figures for k in keys):
-            why = "a tool failed"
-            if figures is cold and not usable:
-                why = "no cold-cache figures on this machine"
-            print(f"  N/A   {text}: {why}")
-            goals.append({"target": text, "result": None})
-            return
-        value, ok = shown()
-        print(f"  {'PASS' if ok else 'MISS'}  {text}: {value}")
-        goals.append({"target": text, "measured": value, "result": "pass" if ok else "miss"})
-
-    def at_least(figures, a, b, limit):
-        return lambda: (f"{figures[a] / figures[b]:.2f}x", figures[a] / figures[b] >= limit)
-
-    def at_most(figures, a, b, limit):
-        return lambda: (f"{figures[a] / figures[b]:.2f}x", figures[a] / figures[b] <= limit)
+        unavailable = "a tool failed"
+        if figures is cold and not usable:
+            unavailable = "no cold-cache figures on this machine"
+        targets.check(text, figures, keys, shown, unavailable)
 
     j = ARGS.jobs
     goal("cold tunlex (no -j) >= 3x the strict floor's files/s (single thread)", cold,
@@ -435,29 +295,12 @@ def main():
     goal(f"cold tunlex -j {j} >= 2x the traced floor's files/s (single thread)", cold,
          ("tunlexN", "floor"), at_least(cold, "tunlexN", "floor", 2))
 
-    with open(os.path.join(work, "results.json"), "w") as f:
-        json.dump({"files": n, "best_seconds": best,
-                   "files_per_second": rate, "peak_rss_kib": rss,
-                   "read_per_picture": read_per_picture,
-                   "most_read_per_picture": most_per_picture,
-                   "cold_files_per_second": cold, "cold_peak_rss_kib": cold_rss,
-                   "cold_identical": identical, "strict_floor": strict_counts, "goals": goals,
-                   "failures": failures}, f, indent=1)
-    if failures:
-        print()
-        for failure in failures:
-            print(f"FAILED: {failure}")
-        return 1
-    return 0
-
-
-def print_table(header, rows):
-    widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
-    line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
-    print(line(header))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print(line(r))
+    return finish(os.path.join(work, "results.json"), {
+        "files": n, "best_seconds": best, "files_per_second": rate, "peak_rss_kib": rss,
+        "read_per_picture": read_per_picture, "most_read_per_picture": most_per_picture,
+        "cold_files_per_second": cold, "cold_peak_rss_kib": cold_rss,
+        "cold_identical": identical, "strict_floor": strict_counts, "goals": targets.results,
+    }, failures)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-"""Reading `strace -f -y -s 0` output: the floor's plan, and bytes read from MP3 files."""
+"""Reading `strace -f -y -s 0` output: the floor's plan, and bytes read from corpus files."""
 
 import collections
 import fcntl
@@ -132,8 +132,8 @@ def calls(trace_path):
             yield pid, m.group(2), split_args(m.group(3)), m.group(4), m.group(5)
 
 
-def is_corpus(path):
-    return path.endswith(".mp3")
+def is_corpus(path, suffixes=(".mp3",)):
+    return path.endswith(suffixes)
 
 
 PATH_CALLS = {"open", "openat", "stat", "lstat", "newfstatat", "statx", "access", "faccessat",
@@ -232,20 +232,21 @@ def write_plan(trace_path, plan_path, roots):
     return mirrored, skipped
 
 
-def bytes_read(trace_path):
-    """Bytes returned by read-type calls on .mp3 files, per file, and the names of the files
-    opened."""
+def bytes_read(trace_path, suffixes=(".mp3",)):
+    """Bytes returned by read-type calls on corpus files (those whose names end in one of
+    `suffixes`), per file, and the names of the files opened."""
     per_file, files = {}, set()
     for _, name, args, ret, result in calls(trace_path):
-        if name in ("openat", "open") and is_corpus(result.strip().split("<", 1)[-1].rstrip(">")):
-            files.add(result.strip().split("<", 1)[-1].rstrip(">"))
+        opened = result.strip().split("<", 1)[-1].rstrip(">")
+        if name in ("openat", "open") and is_corpus(opened, suffixes):
+            files.add(opened)
         reads = ("read", "pread64", "readv", "preadv", "preadv2")
         if name in reads and ret != "?" and int(ret) > 0:
             _, path = fd_of(args[0])
-            if is_corpus(path):
+            if is_corpus(path, suffixes):
                 per_file[path] = per_file.get(path, 0) + int(ret)
         if name == "mmap" and len(args) > 4:
             _, path = fd_of(args[4]) if FD.match(args[4]) else (0, "")
-            if is_corpus(path):
-                raise RuntimeError("a tool maps an MP3 file: read counts would miss it")
+            if is_corpus(path, suffixes):
+                raise RuntimeError("a tool maps a corpus file: read counts would miss it")
     return per_file, files

@@ -76,6 +76,9 @@ HeaderWalk read_flac_headers(OggPacketStream& packets, int count) {
     if ((header[0] & 0x7F) == 4 && !comment_read) {
       walk.Tags = ReadVorbisComment(packets);
       comment_read = true;
+    } else {
+      // By the block's size, so a picture's pages are passed over in one step.
+      packets.skip(ReadBe24(header.substr(1)));
     }
     if ((header[0] & 0x80) != 0) break;
   }

@@ -46,11 +46,16 @@ class OggPacketStream final : public PacketBytes {
   bool continue_packet();
   // How much of the packet the current page holds from the current segment on.
   void measure_packet();
+  // Passes over whole pages of a long packet at once, landing on the page where `count` more
+  // bytes of it end or go on; how many bytes of the packet it passed over (0: none).
+  std::uint64_t jump_whole_pages(std::uint64_t count);
 
   FileWindow& window_;
   bool started_ = false;
   bool has_serial_ = false;
+  bool other_streams_ = false;  // a page of another stream was passed over
   std::uint32_t serial_ = 0;
+  std::uint32_t sequence_ = 0;  // the current page's number
   int pages_ = 0;
   std::uint64_t page_end_ = 0;
   std::uint64_t position_ = 0;  // the next body byte in the file
@@ -61,6 +66,7 @@ class OggPacketStream final : public PacketBytes {
   std::size_t next_segment_ = 0;
   std::uint64_t left_on_page_ = 0;
   bool ends_on_page_ = true;
+  bool inside_packet_ = false;  // the current page holds nothing but the packet's bytes
 };
 
 }  // namespace mp3info

@@ -80,7 +80,6 @@ TagTexts ReadVorbisComment(PacketBytes& packet) {
       std::string_view stored = UntilFirstZero(value);
       if (kKeys[*index].Member == &TagTexts::Year) stored = FirstUtf8Characters(stored, 4);
       texts.*kKeys[*index].Member = text::utf8_to_cp932(stored);
-      if (std::ranges::all_of(found, [](bool f) { return f; })) break;
     }
     if (!packet.skip(rest)) break;
   }

@@ -26,7 +26,9 @@ constexpr std::uint32_t kMaxVorbisComments = 1024;
 // The six texts of a Vorbis comment (the vendor string, then "KEY=value" comments in UTF-8,
 // keys in any case) as FLAC, Ogg Vorbis, Opus and Ogg FLAC all store it. The first comment of
 // a key gives its item; a value's bytes beyond kMaxItemTextSize, and comments of other keys
-// (pictures among them), are passed over unread.
+// (pictures among them), are passed over unread. The walk goes on by the comments' sizes to the
+// end of the list even when all six are found: Ogg pages can then pass a picture after them in
+// one step, where finishing the packet without its size would walk every page.
 TagTexts ReadVorbisComment(PacketBytes& packet);
 
 }  // namespace mp3info

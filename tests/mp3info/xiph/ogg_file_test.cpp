@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "fileio/paged_file.h"
 #include "support/bytes_file.h"
 #include "support/xiph_builder.h"
 
@@ -101,6 +104,50 @@ TEST(OggFileTest, ACommentOverManyPagesIsReassembledAndItsPicturePassedOver) {
   EXPECT_EQ(facts.Audio->Seconds, 12);
   // Little more than the headers of the picture's 258 pages, and the short tail.
   EXPECT_LT(file.bytes_read, 40 * 1024u);
+}
+
+// Taggers cut a long comment into pages of about 4 KiB: through the file layer's runs, a walk
+// over every page header would read them all.
+TEST(OggFileTest, APictureOverManySmallPagesIsPassedOverInFewReads) {
+  const std::string picture(400 * 1024, 'P');
+  const std::string picture_first = vorbis_file(
+      128000,
+      fixtures::vorbis_comment("v", {"METADATA_BLOCK_PICTURE=" + picture, "TITLE=Ogg Title"}));
+  // After all six items: the comments' sizes still lead past it.
+  const std::string picture_last = ogg_file(
+      {fixtures::opus_head(1, 312, 44100),
+       "OpusTags" + fixtures::vorbis_comment(
+                        "v", {"TITLE=Ogg Title", "ARTIST=a", "ALBUM=b", "DATE=1", "GENRE=g",
+                              "TRACKNUMBER=2", "METADATA_BLOCK_PICTURE=" + picture})},
+      10, 1000, 48000 * 5 + 312 + 100);
+  const std::string picture_block =
+      ogg_file({fixtures::ogg_flac_head(fixtures::flac_stream_info(96000, 2, 96000 * 7), 2),
+                fixtures::flac_block(fixtures::kFlacVorbisComment, kComment, false),
+                fixtures::flac_block(fixtures::kFlacPicture, picture, true)},
+               4, 5000, 96000 * 7);
+  std::string other_stream = picture_first;
+  // Among the picture's pages: the walk goes page by page there, as it must.
+  other_stream.insert(other_stream.find("OggS", 40 * 1024),
+                      fixtures::ogg_page(0x9999, 0, 0, 0x02, {5}, "other"));
+  const struct {
+    const char* name;
+    const std::string& bytes;
+    int seconds;
+    std::uint64_t most_read;
+  } cases[] = {{"Vorbis, the picture first", picture_first, 12, 64 * 1024},
+               {"Opus, the picture last", picture_last, 5, 64 * 1024},
+               {"Ogg FLAC, a picture block", picture_block, 7, 64 * 1024},
+               {"another stream's page among them", other_stream, 12, other_stream.size()}};
+  for (const auto& c : cases) {
+    auto counted = std::make_unique<fixtures::BytesFile>(c.bytes);
+    const fixtures::BytesFile& disk = *counted;
+    fileio::PagedFile file(std::move(counted));
+    const FileFacts facts = ReadOggFile(file);
+    EXPECT_EQ(facts.Tags.Title, "Ogg Title") << c.name;
+    ASSERT_TRUE(facts.Audio) << c.name;
+    EXPECT_EQ(facts.Audio->Seconds, c.seconds) << c.name;
+    EXPECT_LT(disk.bytes_read, c.most_read) << c.name;
+  }
 }
 
 TEST(OggFileTest, PagesOfAnotherStreamArePassedOver) {
