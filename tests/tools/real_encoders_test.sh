@@ -52,7 +52,7 @@ expect() {
   shift
   while [ $# -ge 2 ]; do
     letter=$1
-    got=$("$tunlex" --standard-read --encoding sjis -p "$letter" "$file" 2>&1)
+    got=$("$tunlex" --standard-read -q --encoding sjis -p "$letter" "$file" 2>&1)
     status=$?
     if [ $status -ne 0 ]; then
       printf 'FAIL  %-22s -p %s  exit status %d: %s\n' "$file" "$letter" $status "$got"
