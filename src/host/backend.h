@@ -17,6 +17,8 @@ namespace host {
 struct AudioNumbers {
   bool found = false;         // audio the reading accepts; the rest holds only when it is
   std::int32_t seconds = -1;  // -1: not known
+  // The same time to the millisecond; -1 where only whole seconds (or nothing) are known.
+  std::int64_t milliseconds = -1;
   std::int32_t kbps = -1;
   std::int32_t hz = -1;
   bool vbr = false;

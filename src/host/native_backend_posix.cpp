@@ -40,6 +40,7 @@ AudioNumbers numbers_of(const std::optional<mp3info::AudioFacts>& audio) {
   if (!audio) return numbers;
   numbers.found = true;
   numbers.seconds = audio->Seconds;
+  numbers.milliseconds = audio->Milliseconds;
   numbers.vbr = audio->Vbr;
   numbers.channels = audio->Channels;
   numbers.format = audio->Format;

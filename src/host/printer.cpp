@@ -59,13 +59,22 @@ std::string listing(const Printer& printer, const std::string& path,
 
 std::string tsv_number(std::int32_t number) { return number < 0 ? "" : std::to_string(number); }
 
+// The playing time with three decimals; a time known only in whole seconds is written whole,
+// so as not to claim what is not known; empty when not known.
+std::string seconds_text(const AudioNumbers& audio) {
+  if (audio.milliseconds < 0) return tsv_number(audio.seconds);
+  std::string fraction = std::to_string(audio.milliseconds % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return std::to_string(audio.milliseconds / 1000) + '.' + fraction;
+}
+
 // The audio's numbers as TSV fields: empty where not known, all empty without audio.
 void append_tsv_audio(std::string& out, const std::optional<AudioNumbers>& audio) {
   if (!audio || !audio->found) {
     out += std::string(std::size(kAudioColumns), '\t');
     return;
   }
-  out += '\t' + tsv_number(audio->seconds) + '\t' + tsv_number(audio->kbps) + '\t' +
+  out += '\t' + seconds_text(*audio) + '\t' + tsv_number(audio->kbps) + '\t' +
          tsv_number(audio->hz) + '\t' + (audio->vbr ? "1" : "0") + '\t' +
          tsv_number(audio->channels);
 }
@@ -111,7 +120,8 @@ void append_json_audio(std::string& out, const std::optional<AudioNumbers>& audi
     out += ",\"audio\":null";
     return;
   }
-  out += ",\"audio\":{\"seconds\":" + json_number(audio->seconds) +
+  const std::string seconds = seconds_text(*audio);
+  out += ",\"audio\":{\"seconds\":" + (seconds.empty() ? "null" : seconds) +
          ",\"kbps\":" + json_number(audio->kbps) + ",\"hz\":" + json_number(audio->hz) +
          ",\"vbr\":" + (audio->vbr ? "true" : "false") +
          ",\"channels\":" + json_number(audio->channels) + ",\"format\":\"" + audio->format +

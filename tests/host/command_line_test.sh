@@ -121,10 +121,11 @@ expect "... and the warning" 0 "$err" \
 
 if [ "$windows" = 0 ]; then
   run "$@" --format tsv --header -p C "$sample"
-  # What the listing shows as 0'00, 128, 44100, no VBR label, JointStereo.
+  # What the listing shows as 0'00, 128, 44100, no VBR label, JointStereo: 3343 bytes of
+  # audio after the tag at 128 kbps are 0.208 s.
   expect "TSV natively: the audio's numbers after the answer" 0 "$out" \
     "path	answer	audio.seconds	audio.kbps	audio.hz	audio.vbr	audio.channels
-$sample	JointStereo	0	128	44100	0	2"
+$sample	JointStereo	0.208	128	44100	0	2"
 fi
 
 if [ "$windows" = 0 ] && [ -z "${TUNLEX_NO_DESCRIPTOR_LIMIT:-}" ]; then

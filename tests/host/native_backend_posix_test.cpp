@@ -140,8 +140,9 @@ TEST(NativeTunlex, TsvHoldsWhatTheListingShows) {
     expected +=
         expected.empty() ? line : "\t" + line.substr(std::string_view("  P  artist    ").size());
   }
-  // Then the audio's numbers: three frames (0 s), 64 kbps, 44.1 kHz, CBR, two channels.
-  EXPECT_EQ(tsv.out, expected + "\t0\t64\t44100\t0\t2\n");
+  // Then the audio's numbers: three frames of 208 bytes (0.078 s), 64 kbps, 44.1 kHz, CBR, two
+  // channels.
+  EXPECT_EQ(tsv.out, expected + "\t0.078\t64\t44100\t0\t2\n");
   EXPECT_NE(tsv.out.find("\tTitle\t"), std::string::npos);
 }
 
@@ -152,7 +153,7 @@ TEST(NativeTunlex, JsonConvertsShiftJisTitlesAndKeepsStrayBytes) {
   const RunResult result = run_native({"--format", "json", "-p", "T", root / "a.mp3"});
   EXPECT_EQ(result.out, "{\"path\":\"" + (root / "a.mp3") +
                             "\",\"answer\":\"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\\udc80\","
-                            "\"audio\":{\"seconds\":0,\"kbps\":128,\"hz\":44100,\"vbr\":false,"
+                            "\"audio\":{\"seconds\":0.078,\"kbps\":128,\"hz\":44100,\"vbr\":false,"
                             "\"channels\":2,\"format\":\"mpeg\",\"codec\":\"mp3\"}}\n");
 }
 
@@ -200,9 +201,10 @@ TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
     bool full_read;
     std::string audio;
   } cases[] = {
-      {"CBR, 40 frames of 1152 samples at 44.1 kHz",
+      {"CBR, 40 frames of 417 bytes at 128 kbps: 1.0425 s",
        Mp3FileBuilder().frame(MpegFrameBuilder(), 40).build(), false,
-       "{\"seconds\":1,\"kbps\":128,\"hz\":44100,\"vbr\":false,\"channels\":2,\"format\":\"mpeg\","
+       "{\"seconds\":1.042,\"kbps\":128,\"hz\":44100,\"vbr\":false,\"channels\":2,\"format\":"
+       "\"mpeg\","
        "\"codec\":\"mp3\"}"},
       {"mono, 64 kbps at 48 kHz",
        Mp3FileBuilder()
@@ -210,16 +212,19 @@ TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
                ChannelMode::Mono))
            .build(),
        false,
-       "{\"seconds\":0,\"kbps\":64,\"hz\":48000,\"vbr\":false,\"channels\":1,\"format\":\"mpeg\","
+       "{\"seconds\":0.024,\"kbps\":64,\"hz\":48000,\"vbr\":false,\"channels\":1,\"format\":"
+       "\"mpeg\","
        "\"codec\":\"mp3\"}"},
       {"a Xing header of 1000 frames",
        Mp3FileBuilder().frame(MpegFrameBuilder().xing({.frames = 1000})).build(), false,
-       "{\"seconds\":26,\"kbps\":128,\"hz\":44100,\"vbr\":true,\"channels\":2,\"format\":\"mpeg\","
+       "{\"seconds\":26.122,\"kbps\":128,\"hz\":44100,\"vbr\":true,\"channels\":2,\"format\":"
+       "\"mpeg\","
        "\"codec\":\"mp3\"}"},
       {"full reading: MPEG-2 at 22.05 kHz, 80 kbps",
        Mp3FileBuilder().frame(MpegFrameBuilder().version(fixtures::MpegVersion::Mpeg2), 40).build(),
        true,
-       "{\"seconds\":1,\"kbps\":80,\"hz\":22050,\"vbr\":false,\"channels\":2,\"format\":\"mpeg\","
+       "{\"seconds\":1.044,\"kbps\":80,\"hz\":22050,\"vbr\":false,\"channels\":2,\"format\":"
+       "\"mpeg\","
        "\"codec\":\"mp3\"}"},
       // Each number is known where its own field holds one.
       {"the forbidden bitrate index",
@@ -228,7 +233,8 @@ TEST(NativeTunlex, JsonGivesTheAudioAsNumbers) {
        "\"mpeg\",\"codec\":\"mp3\"}"},
       {"the reserved sampling index",
        Mp3FileBuilder().frame(MpegFrameBuilder().sampling_index(3)).build(), false,
-       "{\"seconds\":0,\"kbps\":128,\"hz\":null,\"vbr\":false,\"channels\":2,\"format\":\"mpeg\","
+       "{\"seconds\":0.002,\"kbps\":128,\"hz\":null,\"vbr\":false,\"channels\":2,\"format\":"
+       "\"mpeg\","
        "\"codec\":\"mp3\"}"},
       {"free format", Mp3FileBuilder().frame(MpegFrameBuilder().bitrate_index(0)).build(), false,
        "{\"seconds\":null,\"kbps\":null,\"hz\":44100,\"vbr\":false,\"channels\":2,\"format\":"

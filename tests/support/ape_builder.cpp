@@ -28,7 +28,8 @@ mp3info::TagTexts tag_texts(std::string title, std::string artist, std::string a
 }
 
 mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std::int32_t rate,
-                                 std::int32_t seconds, std::int32_t channels) {
+                                 std::int32_t seconds, std::int64_t milliseconds,
+                                 std::int32_t channels) {
   mp3info::AudioFacts audio;
   audio.Format = format;
   audio.Codec = format;
@@ -36,6 +37,7 @@ mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std
   audio.BitrateKbps = kbps;
   audio.SamplingRateHz = rate;
   audio.Seconds = seconds;
+  audio.Milliseconds = milliseconds;
   audio.Channels = channels;
   return audio;
 }

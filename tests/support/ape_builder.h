@@ -17,8 +17,10 @@ namespace fixtures {
 mp3info::TagTexts tag_texts(std::string title, std::string artist = "", std::string album = "",
                             std::string year = "", std::string track = "", std::string genre = "");
 // The audio facts a reader of the family should find: `format` names container and codec, VBR.
+// The time in whole seconds and in milliseconds.
 mp3info::AudioFacts family_audio(std::string_view format, std::int32_t kbps, std::int32_t rate,
-                                 std::int32_t seconds, std::int32_t channels);
+                                 std::int32_t seconds, std::int64_t milliseconds,
+                                 std::int32_t channels);
 
 // Item flags: bits 1-2 the kind of value.
 inline constexpr std::uint32_t kApeBinaryItem = 0x2, kApeLocatorItem = 0x4;

@@ -26,7 +26,7 @@ import mutagen.wavpack
 
 # The MP3 comparison's way of running tunlex and spelling a text as the plug-in answers it.
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from compare_with_mutagen import as_plugin_text, audio_texts, numbers_answered, run  # noqa: E402 pylint: disable=wrong-import-position
+from compare_with_mutagen import Length, agrees, as_plugin_text, audio_texts, numbers_answered, run  # noqa: E402 pylint: disable=wrong-import-position
 
 # (file, item) -> why the two readers may differ there.
 ALLOWED = {
@@ -123,7 +123,7 @@ def expected_items(path):
     name = FORMATS[type(audio)]
     items.update(audio_texts(int(info.length), kbps, info.sample_rate, True,
                              int(info.channels)))
-    return items, {"format": name, "codec": name, "seconds": int(info.length),
+    return items, {"format": name, "codec": name, "seconds": Length(info.length),
                    "hz": info.sample_rate,
                    "channels": int(info.channels), "vbr": True, "kbps": kbps}
 
@@ -136,7 +136,7 @@ def report(path, item, ours, theirs, used):
         ours = theirs
     if item == "bitrate" and ours and ours.isdigit() and abs(int(ours) - int(theirs)) <= 1:
         ours = theirs
-    if ours == theirs:
+    if agrees(ours, theirs):
         print("ok    %-24s %-8s %r" % (name, item, ours))
         return 0
     if (name, item) in ALLOWED:

@@ -13,6 +13,7 @@ import sys
 import mutagen.asf
 
 from compare_with_mutagen import (
+    Length,
     answered, as_plugin_text, audio_texts, numbers_answered, report_equal, run)
 
 # (file, item) -> why the two readers may differ there. None today.
@@ -64,7 +65,7 @@ def expected_items(path):
         "year": text("WM/Year")[:4],
         "track": track,
         "genre": text("WM/Genre"),
-        "audio.seconds": int(info.length),
+        "audio.seconds": Length(info.length),
         "audio.kbps": info.bitrate // 1000,
         "audio.hz": info.sample_rate,
         "audio.channels": info.channels,

@@ -20,6 +20,8 @@ import mutagen.mp4
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from compare_with_mutagen import (  # noqa: E402
+    agrees,
+    Length,
     answered, as_plugin_text, audio_texts, numbers_answered, report, run)
 
 # (file, item) -> why the readers may differ there. None today.
@@ -58,7 +60,7 @@ def expected_items(path):
         "year": text("\xa9day")[:4],
         "track": track,
         "genre": text("\xa9gen"),
-        "audio.seconds": int(info.length),
+        "audio.seconds": Length(info.length),
         "audio.kbps": kbps,
         "audio.hz": info.sample_rate,
         "audio.channels": mediainfo_channels,
@@ -74,7 +76,7 @@ def compare(path, got, used):
     except Exception as error:  # pylint: disable=broad-except
         print("FAIL  %-26s cannot compare: %s" % (path, error))
         return 1
-    return sum(report(path, item, answered(got, item), theirs, answered(got, item) == theirs,
+    return sum(report(path, item, answered(got, item), theirs, agrees(answered(got, item), theirs),
                       ALLOWED, used, peer="expected")
                for item, theirs in expected.items()
                if numbers_answered(got) or not item.startswith("audio."))

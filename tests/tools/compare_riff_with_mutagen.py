@@ -18,6 +18,7 @@ import mutagen
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from compare_with_mutagen import (
+    Length,
     as_plugin_text, audio_texts, first_text, numbers_answered, report_equal, run)
 
 # (file, item) -> why the two readers may differ there. None today.
@@ -100,7 +101,7 @@ def expected_items(path):
     items.update(audio_texts(seconds, info.bitrate // 1000, info.sample_rate, False,
                              info.channels))
     numbers = {
-        "seconds": seconds,
+        "seconds": Length(info.length),
         "kbps": info.bitrate // 1000,
         "hz": info.sample_rate,
         "channels": info.channels,

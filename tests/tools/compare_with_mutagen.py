@@ -156,10 +156,22 @@ def run(args, compare, allowed, used):
     return 1 if failures else 0
 
 
+class Length(float):
+    """A peer's playing time in seconds, as the float it gives."""
+
+
+def agrees(ours, theirs):
+    """Equal; for a Length, tunlex's seconds are the peer's truncated to the millisecond (the
+    peer's float a hair either side of the exact time)."""
+    if isinstance(theirs, Length):
+        return isinstance(ours, (int, float)) and theirs - 0.001 - 1e-6 < ours <= theirs + 1e-6
+    return ours == theirs
+
+
 def report_equal(path, pairs, allowed, used, peer):
-    """report() for each (item, ours, theirs) of `pairs`, agreeing where they are equal: the
+    """report() for each (item, ours, theirs) of `pairs`, agreeing where agrees() says: the
     failures."""
-    return sum(report(path, item, ours, theirs, ours == theirs, allowed, used, peer=peer,
+    return sum(report(path, item, ours, theirs, agrees(ours, theirs), allowed, used, peer=peer,
                       none_is_missing=False) for item, ours, theirs in pairs)
 
 

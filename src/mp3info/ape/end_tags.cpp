@@ -2,6 +2,7 @@
 
 #include "mp3info/ape/apev2_tag.h"
 #include "mp3info/common/clamp.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/id3/genre_names.h"
 #include "mp3info/id3/id3v1.h"
 #include "mp3info/mpeg/audio_end.h"
@@ -42,6 +43,7 @@ AudioFacts FamilyAudio(fileio::RandomAccessFile& file, std::string_view format,
   audio.SamplingRateHz = ClampToInt32(rate);
   if (!samples) return audio;
   audio.Seconds = ClampToInt32(static_cast<std::int64_t>(*samples / rate));
+  audio.Milliseconds = MillisecondsOf(*samples, rate);
   if (const auto length = file.size()) {
     audio.BitrateKbps = average_kbps(FindAudioEnd(file, *length, 0), *samples, rate);
   }

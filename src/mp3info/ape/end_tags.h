@@ -18,8 +18,9 @@ TagTexts ReadEndTags(fileio::RandomAccessFile& file);
 
 // The audio facts of a format of the family: `format` names the container and the codec;
 // lossless and Musepack audio are VBR. The time of `samples` (nullopt where the file does not
-// say) at `rate` Hz (0 where not known), truncated; the bitrate the bytes from the file's start
-// to the tags at its end over that time, in whole kbps, truncated. `channels` -1 where not known.
+// say) at `rate` Hz (0 where not known), truncated, in seconds and in milliseconds; the bitrate the
+// bytes from the file's start to the tags at its end over that time, in whole kbps, truncated.
+// `channels` -1 where not known.
 AudioFacts FamilyAudio(fileio::RandomAccessFile& file, std::string_view format,
                        std::int32_t channels, std::uint32_t rate,
                        std::optional<std::uint64_t> samples);

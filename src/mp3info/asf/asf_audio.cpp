@@ -3,6 +3,7 @@
 #include "mp3info/asf/asf_guids.h"
 #include "mp3info/common/byte_order.h"
 #include "mp3info/common/clamp.h"
+#include "mp3info/common/milliseconds.h"
 
 namespace mp3info {
 namespace {
@@ -26,7 +27,7 @@ std::int32_t known_or_unknown(std::uint32_t value) { return value == 0 ? -1 : Cl
 
 }  // namespace
 
-std::optional<std::int32_t> ReadPlaySeconds(HeaderWindow& header, const AsfObject& properties) {
+std::optional<PlayTime> ReadPlayTime(HeaderWindow& header, const AsfObject& properties) {
   if (properties.PayloadEnd - properties.PayloadBegin < kFilePropertiesNeeded) return std::nullopt;
   const std::string_view bytes = header.bytes(properties.PayloadBegin, kFilePropertiesNeeded);
   if (bytes.size() != kFilePropertiesNeeded) return std::nullopt;
@@ -37,8 +38,10 @@ std::optional<std::int32_t> ReadPlaySeconds(HeaderWindow& header, const AsfObjec
   const std::uint64_t preroll_units = preroll > duration / kHundredNanosecondsPerMillisecond
                                           ? duration
                                           : preroll * kHundredNanosecondsPerMillisecond;
-  return ClampToInt32(
-      static_cast<std::int64_t>((duration - preroll_units) / kHundredNanosecondsPerSecond));
+  const std::uint64_t played = duration - preroll_units;
+  return PlayTime{
+      .Seconds = ClampToInt32(static_cast<std::int64_t>(played / kHundredNanosecondsPerSecond)),
+      .Milliseconds = MillisecondsOf(played, kHundredNanosecondsPerSecond)};
 }
 
 std::optional<AudioFacts> ReadAudioStream(HeaderWindow& header, const AsfObject& stream) {

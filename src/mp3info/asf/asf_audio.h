@@ -13,9 +13,15 @@
 
 namespace mp3info {
 
-// The play duration less the preroll, in whole seconds; nullopt when the object is too short
-// or its Broadcast flag says the duration is not valid.
-std::optional<std::int32_t> ReadPlaySeconds(HeaderWindow& header, const AsfObject& properties);
+// A playing time in whole seconds and in milliseconds, both truncated.
+struct PlayTime {
+  std::int32_t Seconds = -1;
+  std::int64_t Milliseconds = -1;
+};
+
+// The play duration less the preroll; nullopt when the object is too short or its Broadcast
+// flag says the duration is not valid.
+std::optional<PlayTime> ReadPlayTime(HeaderWindow& header, const AsfObject& properties);
 
 // The audio of a Stream Properties object: codec, channels, rate and bitrate (the format's
 // average bytes per second); nullopt for a stream of another kind or one too short to say.

@@ -24,7 +24,7 @@ constexpr std::array<const Guid*, 4> kAttributeObjects = {
 // What the walk over the header found, each object read as the walk reaches it.
 struct HeaderFindings {
   std::array<AsfAttributes, kAttributeObjects.size()> AttributesByObject;
-  std::optional<std::int32_t> Seconds;
+  std::optional<PlayTime> Time;
   std::optional<AudioFacts> Audio;
 };
 
@@ -34,8 +34,8 @@ void read_object(HeaderWindow& header, const AsfObject& object, HeaderFindings& 
       CollectAttributes(header, object, found.AttributesByObject[i]);
     }
   }
-  if (kFilePropertiesObject == object.Id && !found.Seconds) {
-    found.Seconds = ReadPlaySeconds(header, object);
+  if (kFilePropertiesObject == object.Id && !found.Time) {
+    found.Time = ReadPlayTime(header, object);
   }
   if (kStreamPropertiesObject == object.Id && !found.Audio) {
     found.Audio = ReadAudioStream(header, object);
@@ -79,7 +79,9 @@ FileFacts ReadAsfFile(fileio::RandomAccessFile& file) {
   // only a whole header gives audio facts.
   if (header.end() == header_size) facts.Audio = std::move(found.Audio);
   if (facts.Audio) {
-    facts.Audio->Seconds = found.Seconds.value_or(-1);
+    const PlayTime time = found.Time.value_or(PlayTime{});
+    facts.Audio->Seconds = time.Seconds;
+    facts.Audio->Milliseconds = time.Milliseconds;
     facts.Audio->Vbr = facts.Audio->Vbr || AsfMarkedVbr(attributes);
   }
   return facts;

@@ -53,7 +53,10 @@ struct AudioFacts {
   // frame, used or not.
   bool Vbr = false;
   std::optional<VbrHeaderKind> VbrHeader;
-  std::int32_t Seconds = -1;  // the playing time; -1 when it cannot be worked out
+  // The playing time in whole seconds, and in milliseconds where the source tells it to the
+  // millisecond (both truncated); -1 when it cannot be worked out.
+  std::int32_t Seconds = -1;
+  std::int64_t Milliseconds = -1;
   MpegVersion Version = MpegVersion::Mpeg1;
   std::int32_t Layer = 3;  // 1 to 3
   std::uint64_t FirstFrameOffset = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/mp4/mp4_sample_entry.h"
 
 namespace mp3info {
@@ -63,6 +64,7 @@ std::optional<AudioFacts> ReadMp4Audio(Mp4Source& source, const Mp4Box& moov,
       seconds = static_cast<double>(time->Duration) / time->Timescale;
       facts.Seconds = static_cast<std::int32_t>(
           std::min<std::uint64_t>(time->Duration / time->Timescale, INT32_MAX));
+      facts.Milliseconds = MillisecondsOf(time->Duration, time->Timescale);
     }
   }
   const auto stsd = FindMp4Path(source, *track, {"mdia", "minf", "stbl", "stsd"});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mp3info/common/clamp.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/mpeg/audio_end.h"
 #include "mp3info/mpeg/frame_run.h"
 #include "mp3info/mpeg/vbr_headers.h"
@@ -160,9 +161,11 @@ std::optional<std::uint64_t> byte_count(const VbrHeader& vbr) {
   return *vbr.Bytes;
 }
 
-std::int32_t seconds_at(std::uint64_t bytes, std::int32_t kbps) {
-  return ClampToInt32(
-      static_cast<std::int64_t>(bytes / (static_cast<std::uint64_t>(kbps) * kBytesPerKbps)));
+// The time of `bytes` at `kbps` (above 0).
+void time_at(std::uint64_t bytes, std::int32_t kbps, AudioFacts& facts) {
+  const std::uint64_t bytes_per_second = static_cast<std::uint64_t>(kbps) * kBytesPerKbps;
+  facts.Seconds = ClampToInt32(static_cast<std::int64_t>(bytes / bytes_per_second));
+  facts.Milliseconds = MillisecondsOf(bytes, bytes_per_second);
 }
 
 // Whether a VBR header's counts can be true of this file. A file joined from pieces, or cut,
@@ -203,6 +206,8 @@ void take_header(const VbrHeader& vbr, std::uint32_t frames, const Stream& s, Au
   const std::int64_t played =
       std::max<std::int64_t>(0, samples - vbr.EncoderDelay - vbr.EncoderPadding);
   facts.Seconds = ClampToInt32(played / h.SamplingRateHz);
+  facts.Milliseconds = MillisecondsOf(static_cast<std::uint64_t>(played),
+                                      static_cast<std::uint64_t>(h.SamplingRateHz));
 
   const std::optional<MpegFrameHeader> audio = first_audio_frame(s);
   std::optional<std::uint64_t> bytes = byte_count(vbr);
@@ -245,7 +250,7 @@ void estimate_from_frames(const Stream& s, std::uint64_t from, bool header_says_
     // Not one frame confirmed: the first header's word.
     facts.Vbr = header_says_vbr;
     facts.BitrateKbps = header_says_vbr ? -1 : h.BitrateKbps;
-    if (h.BitrateKbps > 0 && audio) facts.Seconds = seconds_at(*audio, h.BitrateKbps);
+    if (h.BitrateKbps > 0 && audio) time_at(*audio, h.BitrateKbps, facts);
     return;
   }
   const std::int32_t kbps = run.First->BitrateKbps;
@@ -253,13 +258,15 @@ void estimate_from_frames(const Stream& s, std::uint64_t from, bool header_says_
   facts.BitrateKbps = run.OneBitrate ? kbps : average_kbps(run.Bytes, run.Frames, h);
   if (!audio) return;
   if (run.OneBitrate && kbps > 0) {
-    facts.Seconds = seconds_at(*audio, kbps);
+    time_at(*audio, kbps, facts);
     return;
   }
   const double frames = static_cast<double>(*audio) * run.Frames / static_cast<double>(run.Bytes);
   const double seconds = frames * h.SamplesPerFrame / h.SamplingRateHz;
   facts.Seconds = static_cast<std::int32_t>(
       std::min(seconds, double{std::numeric_limits<std::int32_t>::max()}));
+  facts.Milliseconds = EstimatedMillisecondsOf(frames * h.SamplesPerFrame,
+                                               static_cast<std::uint64_t>(h.SamplingRateHz));
 }
 
 }  // namespace

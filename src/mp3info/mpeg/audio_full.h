@@ -43,6 +43,7 @@ inline constexpr std::size_t kSyncWindowSize = 64 * 1024;
 //                  vary or are free format, the audio bytes over the run's average frame length
 //                  times its duration; -1 when neither can be had (nothing confirmed in free
 //                  format, size unknown)
+//   Milliseconds   the same time in milliseconds, truncated
 //   BitrateKbps    0 for free format. A used header of constant frames (Info, or a Xing or
 //                  VBRI whose bytes over its frames are the length of the frame after it):
 //                  that frame's bitrate, else Info's byte count over its time, else the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mp3info/common/clamp.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/id3/id3v1_probe.h"
 #include "mp3info/mpeg/mpeg_header.h"
 #include "mp3info/mpeg/vbr_headers.h"
@@ -75,6 +76,9 @@ std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
       facts.Seconds =
           ClampToInt32(std::int64_t{*xing->Frames} * SamplesPerFrameOf(facts.Version, facts.Layer) /
                        facts.SamplingRateHz);
+      facts.Milliseconds = MillisecondsOf(
+          std::uint64_t{*xing->Frames} * SamplesPerFrameOf(facts.Version, facts.Layer),
+          static_cast<std::uint64_t>(facts.SamplingRateHz));
     }
     return facts;
   }
@@ -83,10 +87,10 @@ std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
   // Free format and the forbidden bitrate give no time.
   if (facts.BitrateKbps <= 0 || !length) return facts;
   // Both divisions truncate, in this order.
-  facts.Seconds =
-      ClampToInt32(static_cast<std::int64_t>(cbr_audio_bytes(file, audio_offset, *length) * 8 /
-                                             static_cast<std::uint64_t>(facts.BitrateKbps)) /
-                   1000);
+  const std::uint64_t bits = cbr_audio_bytes(file, audio_offset, *length) * 8;
+  facts.Seconds = ClampToInt32(
+      static_cast<std::int64_t>(bits / static_cast<std::uint64_t>(facts.BitrateKbps)) / 1000);
+  facts.Milliseconds = MillisecondsOf(bits, std::uint64_t{1000} * facts.BitrateKbps);
   return facts;
 }
 

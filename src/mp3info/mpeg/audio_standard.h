@@ -22,6 +22,7 @@ namespace mp3info {
 //   Seconds          under a Xing header, its frame count times 1152 over the sampling rate;
 //                    else the bytes from the audio offset to the end, less an ID3v1 tag, x 8
 //                    over the bitrate; -1 without a frame count, bitrate or sampling rate
+//   Milliseconds     the same time in milliseconds
 //   Version, Layer, FirstFrameOffset   MPEG-1, 3, `audio_offset`
 std::optional<AudioFacts> ReadAudioHeader(fileio::RandomAccessFile& file,
                                           std::uint64_t audio_offset);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/common/tag_text.h"
 #include "mp3info/id3/id3v2_full.h"
 #include "mp3info/riff/chunk_file.h"
@@ -83,6 +84,7 @@ AudioFacts audio_of(const Comm& comm, std::optional<std::uint64_t> sound_bytes) 
   const std::uint64_t rate = *comm.RateHz;
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
   audio.Seconds = static_cast<std::int32_t>(comm.Frames / rate);
+  audio.Milliseconds = MillisecondsOf(comm.Frames, rate);
   if (codec != nullptr && codec->Pcm) {
     audio.BitrateKbps = whole_kbps(double(rate) * comm.Channels * comm.BitsPerSample);
   } else if (sound_bytes && comm.Frames > 0) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/id3/id3v2_full.h"
 #include "mp3info/riff/chunk_file.h"
 
@@ -35,6 +36,7 @@ AudioFacts audio_of(std::string_view fmt) {
   if (rate == 0 || rate > INT32_MAX) return audio;
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
   audio.Seconds = static_cast<std::int32_t>(std::min<std::uint64_t>(samples / rate, INT32_MAX));
+  audio.Milliseconds = MillisecondsOf(samples, rate);
   if (audio.Channels > 0) {
     audio.BitrateKbps = static_cast<std::int32_t>(
         std::min<std::uint64_t>(std::uint64_t{rate} * channels / 1000, INT32_MAX));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/milliseconds.h"
 
 namespace mp3info {
 namespace {
@@ -82,16 +83,23 @@ AudioFacts WavAudioFacts(const WavFormat& format, const WavAudioSizes& sizes) {
     audio.BitrateKbps = whole_kbps(std::uint64_t{format.AverageBytesPerSecond} * 8);
   }
 
-  std::optional<std::uint64_t> seconds;
+  // The time as units (whole sample frames, samples or bytes) over their rate.
+  std::uint64_t units = 0, per_second = 0;
   if (pcm && sizes.HasData && format.BlockAlign > 0 && rate > 0) {
-    seconds = sizes.DataBytes / format.BlockAlign / rate;
+    units = sizes.DataBytes / format.BlockAlign;
+    per_second = rate;
   } else if (!pcm && sizes.FactSamples && rate > 0) {
-    seconds = *sizes.FactSamples / rate;
+    units = *sizes.FactSamples;
+    per_second = rate;
   } else if (!pcm && sizes.HasData && format.AverageBytesPerSecond > 0) {
-    seconds = sizes.DataBytes / format.AverageBytesPerSecond;
+    units = sizes.DataBytes;
+    per_second = format.AverageBytesPerSecond;
   }
-  if (seconds)
-    audio.Seconds = static_cast<std::int32_t>(std::min<std::uint64_t>(*seconds, INT32_MAX));
+  if (per_second > 0) {
+    audio.Seconds =
+        static_cast<std::int32_t>(std::min<std::uint64_t>(units / per_second, INT32_MAX));
+    audio.Milliseconds = MillisecondsOf(units, per_second);
+  }
   return audio;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/xiph/file_window.h"
 #include "mp3info/xiph/stream_info.h"
 #include "mp3info/xiph/vorbis_comment.h"
@@ -86,6 +87,9 @@ FileFacts ReadFlacFile(fileio::RandomAccessFile& file) {
   const double seconds =
       info->TotalSamples == 0 ? -1 : static_cast<double>(info->TotalSamples) / info->SamplingRateHz;
   AudioFacts audio = XiphAudio("flac", "flac", seconds);
+  if (info->TotalSamples != 0) {
+    audio.Milliseconds = MillisecondsOf(info->TotalSamples, info->SamplingRateHz);
+  }
   audio.SamplingRateHz = info->SamplingRateHz;
   audio.Channels = info->Channels;
   if (audio_start && window.size_known() && *audio_start <= window.file_size()) {

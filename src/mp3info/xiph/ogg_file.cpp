@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mp3info/common/byte_order.h"
+#include "mp3info/common/milliseconds.h"
 #include "mp3info/xiph/file_window.h"
 #include "mp3info/xiph/ogg_last_page.h"
 #include "mp3info/xiph/ogg_packets.h"
@@ -123,6 +124,7 @@ FileFacts read_vorbis(FileWindow& window, OggPacketStream& packets, std::string_
   const auto granule = last_granule(window, packets);
   const double seconds = granule ? static_cast<double>(*granule) / rate : -1;
   AudioFacts audio = XiphAudio("ogg", "vorbis", seconds);
+  if (granule) audio.Milliseconds = MillisecondsOf(*granule, rate);
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
   audio.Channels = static_cast<unsigned char>(id[11]);
   const std::int32_t stated = vorbis_stated_bps(id);
@@ -142,11 +144,10 @@ FileFacts read_opus(FileWindow& window, OggPacketStream& packets, std::string_vi
   if (head.size() < kOpusHeadSize) return facts;
   const std::uint32_t pre_skip = le16(head.substr(10));
   const auto granule = last_granule(window, packets);
-  const double seconds =
-      granule ? static_cast<double>(*granule - std::min<std::uint64_t>(*granule, pre_skip)) /
-                    kOpusClockHz
-              : -1;
+  const std::uint64_t played = granule ? *granule - std::min<std::uint64_t>(*granule, pre_skip) : 0;
+  const double seconds = granule ? static_cast<double>(played) / kOpusClockHz : -1;
   AudioFacts audio = XiphAudio("ogg", "opus", seconds);
+  if (granule) audio.Milliseconds = MillisecondsOf(played, kOpusClockHz);
   audio.SamplingRateHz = kOpusClockHz;
   audio.Channels = static_cast<unsigned char>(head[9]);
   set_average_kbps(audio, window, walk.AudioStart, seconds);
@@ -163,13 +164,15 @@ FileFacts read_ogg_flac(FileWindow& window, OggPacketStream& packets, std::strin
   facts.Tags = std::move(walk.Tags);
   const auto info = ParseStreamInfo(head.substr(std::min(head.size(), kOggFlacStreamInfoAt)));
   if (!info) return facts;
-  double seconds = -1;
+  std::optional<std::uint64_t> samples;
   if (info->TotalSamples != 0) {
-    seconds = static_cast<double>(info->TotalSamples) / info->SamplingRateHz;
-  } else if (const auto granule = last_granule(window, packets)) {
-    seconds = static_cast<double>(*granule) / info->SamplingRateHz;
+    samples = info->TotalSamples;
+  } else {
+    samples = last_granule(window, packets);
   }
+  const double seconds = samples ? static_cast<double>(*samples) / info->SamplingRateHz : -1;
   AudioFacts audio = XiphAudio("ogg", "flac", seconds);
+  if (samples) audio.Milliseconds = MillisecondsOf(*samples, info->SamplingRateHz);
   audio.SamplingRateHz = info->SamplingRateHz;
   audio.Channels = info->Channels;
   set_average_kbps(audio, window, walk.AudioStart, seconds);

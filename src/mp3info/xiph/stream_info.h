@@ -27,7 +27,8 @@ std::optional<StreamInfo> ParseStreamInfo(std::string_view body);
 std::int32_t AverageKbps(std::uint64_t audio_bytes, double seconds);
 
 // The audio facts every Xiph format shares: a variable bitrate (lossless, Vorbis and Opus
-// alike), the time truncated to whole seconds (-1 when not known).
+// alike), the time truncated to whole seconds (-1 when not known); the caller adds the
+// milliseconds from the samples it counted.
 AudioFacts XiphAudio(std::string_view format, std::string_view codec, double seconds);
 
 }  // namespace mp3info

@@ -14,8 +14,8 @@ namespace {
 using fixtures::MonkeysAudioFields;
 
 AudioFacts ape_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
-                     std::int32_t channels) {
-  return fixtures::family_audio("ape", kbps, rate, seconds, channels);
+                     std::int64_t milliseconds, std::int32_t channels) {
+  return fixtures::family_audio("ape", kbps, rate, seconds, milliseconds, channels);
 }
 
 FileFacts read_ape(const std::string& bytes) {
@@ -39,7 +39,7 @@ TEST(ReadApeFile, ReadsTheNewerHeaderAndTheTagsAtTheEnd) {
       fixtures::id3v1_tag({.artist = "v1 artist", .album = "v1 album"});
   const FileFacts facts = read_ape(file);
   EXPECT_EQ(facts.Tags, fixtures::tag_texts("Title", "Artist", "v1 album"));
-  EXPECT_EQ(facts.Audio, ape_audio(58, 44100, 13, 2));
+  EXPECT_EQ(facts.Audio, ape_audio(58, 44100, 13, 13601, 2));
 }
 
 // The older header holds no blocks per frame: the version (and compression level) decide.
@@ -50,10 +50,10 @@ TEST(ReadApeFile, OlderHeaderTakesTheBlocksPerFrameFromTheVersion) {
     std::uint16_t compression;
     AudioFacts expected;
   } const cases[] = {
-      {3970, 2000, ape_audio(26, 44100, 60, 2)},   // 294,912 blocks a frame
-      {3900, 2000, ape_audio(106, 44100, 15, 2)},  // 73,728
-      {3800, 4000, ape_audio(106, 44100, 15, 2)},  // 73,728 at extra high
-      {3800, 3000, ape_audio(845, 44100, 1, 2)},   // 9,216
+      {3970, 2000, ape_audio(26, 44100, 60, 60197, 2)},   // 294,912 blocks a frame
+      {3900, 2000, ape_audio(106, 44100, 15, 15057, 2)},  // 73,728
+      {3800, 4000, ape_audio(106, 44100, 15, 15057, 2)},  // 73,728 at extra high
+      {3800, 3000, ape_audio(845, 44100, 1, 1892, 2)},    // 9,216
   };
   for (const Case& c : cases) {
     const std::string file = fixtures::monkeys_audio_header({.version = c.version,
@@ -69,10 +69,10 @@ TEST(ReadApeFile, HeaderWithoutRateOrFramesGivesWhatItHas) {
   const std::string audio(1000, '\x55');
   const FileFacts no_rate =
       read_ape(fixtures::monkeys_audio_header({.total_frames = 3, .sample_rate = 0}) + audio);
-  EXPECT_EQ(no_rate.Audio, ape_audio(-1, -1, -1, 2));
+  EXPECT_EQ(no_rate.Audio, ape_audio(-1, -1, -1, -1, 2));
   const FileFacts no_frames =
       read_ape(fixtures::monkeys_audio_header({.total_frames = 0, .channels = 1}) + audio);
-  EXPECT_EQ(no_frames.Audio, ape_audio(-1, 44100, -1, 1));
+  EXPECT_EQ(no_frames.Audio, ape_audio(-1, 44100, -1, -1, 1));
 }
 
 TEST(ReadApeFile, DescriptorClaimingAFarHeaderReadsItThereOrNothing) {

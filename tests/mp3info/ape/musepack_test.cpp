@@ -13,8 +13,8 @@ namespace {
 using fixtures::musepack_packet;
 
 AudioFacts musepack_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
-                          std::int32_t channels) {
-  return fixtures::family_audio("musepack", kbps, rate, seconds, channels);
+                          std::int64_t milliseconds, std::int32_t channels) {
+  return fixtures::family_audio("musepack", kbps, rate, seconds, milliseconds, channels);
 }
 
 const std::string kAudio(200'000, '\x55');
@@ -38,15 +38,15 @@ TEST(ReadMusepackFile, Sv8StreamHeaderLessTheSilenceAtTheBeginning) {
       kAudio + fixtures::Apev2Builder().item("Artist", "Artist").item("Genre", "Jazz").build();
   const FileFacts facts = read_mpc(file);
   EXPECT_EQ(facts.Tags, fixtures::tag_texts("", "Artist", "", "", "", "Jazz"));
-  EXPECT_EQ(facts.Audio, musepack_audio(43, 48000, 36, 2));
+  EXPECT_EQ(facts.Audio, musepack_audio(43, 48000, 36, 36750, 2));
 }
 
 // 1000 frames less the decoder's delay: 1,151,424 samples; 200,028 bytes.
 TEST(ReadMusepackFile, Sv7FramesAtTheRateOfItsTable) {
   EXPECT_EQ(read_mpc(fixtures::musepack_sv7_header(1000, 0) + kAudio).Audio,
-            musepack_audio(61, 44100, 26, 2));
+            musepack_audio(61, 44100, 26, 26109, 2));
   EXPECT_EQ(read_mpc(fixtures::musepack_sv7_header(1000, 3) + kAudio).Audio,
-            musepack_audio(44, 32000, 35, 2));
+            musepack_audio(44, 32000, 35, 35982, 2));
   std::string sv6 = fixtures::musepack_sv7_header(1000, 0);
   sv6[3] = '\x16';
   EXPECT_EQ(read_mpc(sv6 + kAudio).Audio, std::nullopt);

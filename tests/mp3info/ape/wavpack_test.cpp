@@ -17,8 +17,8 @@ using fixtures::wavpack_sub_block;
 using namespace std::string_view_literals;
 
 AudioFacts wavpack_audio(std::int32_t kbps, std::int32_t rate, std::int32_t seconds,
-                         std::int32_t channels) {
-  return fixtures::family_audio("wavpack", kbps, rate, seconds, channels);
+                         std::int64_t milliseconds, std::int32_t channels) {
+  return fixtures::family_audio("wavpack", kbps, rate, seconds, milliseconds, channels);
 }
 
 const std::string kAudio(200'000, '\x55');
@@ -43,7 +43,7 @@ TEST(ReadWavPackFile, TakesTheTagsAtTheEndAndLeavesThemOutOfTheBitrate) {
   fixtures::BytesFile bytes(file);
   const FileFacts facts = ReadWavPackFile(bytes);
   EXPECT_EQ(facts.Tags, fixtures::tag_texts("Title", "", "", "1999", "3"));
-  EXPECT_EQ(facts.Audio, wavpack_audio(79, 44100, 20, 2));
+  EXPECT_EQ(facts.Audio, wavpack_audio(79, 44100, 20, 20027, 2));
 }
 
 TEST(ReadWavPackFile, RateAndChannelsFromTheFlagsOrTheSubBlocks) {
@@ -55,29 +55,29 @@ TEST(ReadWavPackFile, RateAndChannelsFromTheFlagsOrTheSubBlocks) {
   } const cases[] = {
       {"mono flag",
        wavpack_block({.flags = wavpack_rate_flags(9) | kMono, .total_samples = 883'234}),
-       wavpack_audio(79, 44100, 20, 1)},
+       wavpack_audio(79, 44100, 20, 20027, 1)},
       {"channel sub-block",
        wavpack_block({.flags = wavpack_rate_flags(9),
                       .total_samples = 883'234,
                       .sub_blocks = wavpack_sub_block(0x0D, "\x06\x3F")}),
-       wavpack_audio(79, 44100, 20, 6)},
+       wavpack_audio(79, 44100, 20, 20027, 6)},
       // 370,350 samples at 12,345 Hz: 30 s; 200,038 bytes: 53.3 kbps.
       {"rate sub-block where the table has none",
        wavpack_block({.flags = wavpack_rate_flags(kOwnRate),
                       .total_samples = 370'350,
                       .sub_blocks = wavpack_sub_block(0x27, "\x39\x30\x00"sv)}),
-       wavpack_audio(53, 12345, 30, 2)},
+       wavpack_audio(53, 12345, 30, 30000, 2)},
       {"no rate at all",
        wavpack_block({.flags = wavpack_rate_flags(kOwnRate), .total_samples = 100}),
-       wavpack_audio(-1, -1, -1, 2)},
+       wavpack_audio(-1, -1, -1, -1, 2)},
       {"total samples not known",
        wavpack_block({.flags = wavpack_rate_flags(9), .total_samples = 0xFFFFFFFF}),
-       wavpack_audio(-1, 44100, -1, 2)},
+       wavpack_audio(-1, 44100, -1, -1, 2)},
       // The top byte counts units of 2^32 - 1: 4,294,967,300 samples at 192 kHz.
       {"40-bit total samples",
        wavpack_block(
            {.flags = wavpack_rate_flags(14), .total_samples = 5, .total_samples_high = 1}),
-       wavpack_audio(0, 192000, 22369, 2)},
+       wavpack_audio(0, 192000, 22369, 22369621, 2)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_audio(c.block + kAudio), c.expected) << c.shows;

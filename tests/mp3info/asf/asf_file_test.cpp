@@ -156,12 +156,14 @@ TEST(AsfFileTest, PlayingTimeUnknownWhenBroadcastOrMissing) {
     std::uint64_t duration;
     std::uint64_t preroll_ms;
     std::int32_t seconds;
+    std::int64_t milliseconds;
   };
   const Case cases[] = {
-      {"no File Properties object", std::nullopt, 0, 0, -1},
-      {"the Broadcast flag", 3, 60 * kSecond, 0, -1},
-      {"a preroll longer than the duration", 2, kSecond, 5000, 0},
-      {"no preroll", 2, 61 * kSecond - 1, 0, 60},
+      {"no File Properties object", std::nullopt, 0, 0, -1, -1},
+      {"the Broadcast flag", 3, 60 * kSecond, 0, -1, -1},
+      {"a preroll longer than the duration", 2, kSecond, 5000, 0, 0},
+      {"no preroll", 2, 61 * kSecond - 1, 0, 60, 60'999},
+      {"a preroll of 1.5 s", 2, 4 * kSecond + 3'456'789, 1500, 2, 2'845},
   };
   for (const Case& c : cases) {
     AsfBuilder builder;
@@ -170,6 +172,7 @@ TEST(AsfFileTest, PlayingTimeUnknownWhenBroadcastOrMissing) {
     const auto audio = read(builder.build()).Audio;
     ASSERT_TRUE(audio.has_value()) << c.what;
     EXPECT_EQ(audio->Seconds, c.seconds) << c.what;
+    EXPECT_EQ(audio->Milliseconds, c.milliseconds) << c.what;
   }
 }
 

@@ -233,6 +233,31 @@ TEST(Mp4File, TakesTheFirstSoundTrack) {
   EXPECT_FALSE(read(mp4_file({.Moov = mp4_udta(kItems)})).Audio);
 }
 
+TEST(Mp4File, PlayingTimeIsTheMediaHeadersDurationOverItsTimescale) {
+  struct Case {
+    const char* what;
+    Mp4Track track;
+    std::int32_t seconds;
+    std::int64_t milliseconds;
+  } const cases[] = {
+      {"a tick short of 3 s in milliseconds", {.Timescale = 1000, .Duration = 2999}, 2, 2999},
+      {"100 samples over 2 s at 22050 Hz",
+       {.Timescale = 22050, .Duration = 22050 * 2 + 100},
+       2,
+       2004},
+      {"mdhd version 1, past 32 bits",
+       {.Timescale = 48000, .Duration = 48000ull * 100'000 + 47'999, .MdhdVersion = 1},
+       100'000,
+       100'000'999},
+  };
+  for (const Case& c : cases) {
+    const FileFacts facts = read(mp4_file({.Moov = mp4_trak(c.track)}));
+    ASSERT_TRUE(facts.Audio) << c.what;
+    EXPECT_EQ(facts.Audio->Seconds, c.seconds) << c.what;
+    EXPECT_EQ(facts.Audio->Milliseconds, c.milliseconds) << c.what;
+  }
+}
+
 TEST(Mp4File, MoovAfterLargeMediaDataCostsASeek) {
   const std::string bytes =
       mp4_file({.Moov = mp4_trak({}) + mp4_udta(kItems), .MediaBytes = 8 << 20, .MoovLast = true});

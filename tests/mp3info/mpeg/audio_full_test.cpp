@@ -565,5 +565,44 @@ TEST(AudioFullBounds, AFileCutAtEveryLengthKeepsItsFirstFrame) {
   }
 }
 
+TEST(AudioFull, PlayingTimeInMillisecondsBesideTheWholeSeconds) {
+  const XingFields lame{.tag = "Info",
+                        .flags = fixtures::kXingFrames,
+                        .frames = 39,
+                        .bytes = 16'000,
+                        .lame = LameTagFields{.delay = 576, .padding = 1000}};
+  const std::string varying =
+      k256Kbps.build() + alternating(k80Kbps, k96Kbps, 95) + k80Kbps.build();
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<std::uint64_t> length;
+    std::int32_t seconds;
+    std::int64_t milliseconds;
+  } const cases[] = {
+      {"a header's 10000 frames at 44.1 kHz: 261.2245 s",
+       stream_of(MpegFrameBuilder(kFrame).xing({.frames = 10000}), kFrame), k192KbpsBytes, 261,
+       261'224},
+      {"39 frames less LAME's 1576 samples: 0.98304 s",
+       stream_of(MpegFrameBuilder(kFrame).xing(lame), kFrame), 16'000, 0, 983},
+      {"39 frames: 1.01878 s",
+       stream_of(MpegFrameBuilder(kFrame).xing({.tag = "Info", .frames = 39}), kFrame), 16'000, 1,
+       1018},
+      {"79,990 bytes at 128 kbps: 4.999375 s", kFrames + std::string(79'990 - kFrames.size(), '\0'),
+       std::nullopt, 4, 4999},
+      {"a header without a frame count: 4,999,583 bytes after its frame at 128 kbps",
+       stream_of(MpegFrameBuilder(kFrame).xing({.flags = fixtures::kXingBytes, .bytes = 5'000'000}),
+                 kFrame),
+       5'000'000, 312, 312'473},
+      {"192 frames whose bitrates vary: 5.0155 s", varying, std::nullopt, 5, 5015},
+  };
+  for (const Case& c : cases) {
+    const auto facts = read_full(c.file, 0, c.length);
+    ASSERT_TRUE(facts.has_value()) << c.what;
+    EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+    EXPECT_EQ(facts->Milliseconds, c.milliseconds) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace mp3info

@@ -202,16 +202,18 @@ TEST(PlayingTime, CbrIsTheAudioLengthOverTheBitrate) {
     std::uint8_t bitrate_index;
     std::uint8_t sampling_index;
     std::int32_t seconds;
+    std::int64_t milliseconds;  // truncated as the seconds are: 249.9999 s stays 249
   } const cases[] = {
-      {"4,000,000 bytes at 128 kbps", 4'000'000, 9, 0, 250},
-      {"one byte less", 3'999'999, 9, 0, 249},
-      {"1,000,001 bytes at 160 kbps", 1'000'001, 10, 0, 50},
-      {"300,000,000 bytes at 320 kbps: x8 passes 2^31", 300'000'000, 14, 0, 7500},
-      {"600,000,000 bytes at 32 kbps: x8 passes 2^32", 600'000'000, 1, 0, 150'000},
-      {"8 GB at 32 kbps", 8'000'000'000, 1, 0, 2'000'000},
-      {"sampling rate is not used", 4'000'000, 9, 3, 250},
-      {"free format", 4'000'000, 0, 0, -1},
-      {"forbidden bitrate", 4'000'000, 15, 0, -1},
+      {"4,000,000 bytes at 128 kbps", 4'000'000, 9, 0, 250, 250'000},
+      {"one byte less", 3'999'999, 9, 0, 249, 249'999},
+      {"1,000,001 bytes at 160 kbps", 1'000'001, 10, 0, 50, 50'000},
+      {"1,000 bytes at 128 kbps", 1'000, 9, 0, 0, 62},
+      {"300,000,000 bytes at 320 kbps: x8 passes 2^31", 300'000'000, 14, 0, 7500, 7'500'000},
+      {"600,000,000 bytes at 32 kbps: x8 passes 2^32", 600'000'000, 1, 0, 150'000, 150'000'000},
+      {"8 GB at 32 kbps", 8'000'000'000, 1, 0, 2'000'000, 2'000'000'000},
+      {"sampling rate is not used", 4'000'000, 9, 3, 250, 250'000},
+      {"free format", 4'000'000, 0, 0, -1, -1},
+      {"forbidden bitrate", 4'000'000, 15, 0, -1, -1},
   };
   for (const Case& c : cases) {
     const std::string frame =
@@ -219,6 +221,7 @@ TEST(PlayingTime, CbrIsTheAudioLengthOverTheBitrate) {
     const auto facts = read_header(frame, 0, c.length);
     ASSERT_TRUE(facts.has_value()) << c.what;
     EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+    EXPECT_EQ(facts->Milliseconds, c.milliseconds) << c.what;
     EXPECT_FALSE(facts->Vbr) << c.what;
     EXPECT_EQ(facts->BitrateIndex, c.bitrate_index) << c.what;
   }
@@ -270,16 +273,18 @@ TEST(PlayingTime, VbrIsTheXingFrameCountTimes1152OverTheSamplingRate) {
     std::uint32_t flags;
     std::uint32_t frames;
     std::int32_t seconds;
+    std::int64_t milliseconds;
   } const cases[] = {
-      {"44.1 kHz, all flags", 0, 9, 0x0F, 10000, 261},
-      {"no frame count", 0, 9, 0x0E, 10000, -1},
-      {"48 kHz", 1, 9, 0x01, 10000, 240},
-      {"32 kHz", 2, 9, 0x01, 10000, 360},
-      {"largest count: x1152 passes 2^32", 2, 9, 0x01, 0xFFFFFFFF, 154'618'822},
-      {"reserved sampling rate", 3, 9, 0x01, 10000, -1},
-      {"no frames", 0, 9, 0x01, 0, 0},
-      {"bitrate is not used: free format", 0, 0, 0x01, 10000, 261},
-      {"bitrate is not used: forbidden", 0, 15, 0x01, 10000, 261},
+      {"44.1 kHz, all flags", 0, 9, 0x0F, 10000, 261, 261'224},
+      {"no frame count", 0, 9, 0x0E, 10000, -1, -1},
+      {"48 kHz", 1, 9, 0x01, 10000, 240, 240'000},
+      {"32 kHz", 2, 9, 0x01, 10000, 360, 360'000},
+      {"38 frames at 44.1 kHz: 0.99265 s", 0, 9, 0x01, 38, 0, 992},
+      {"largest count: x1152 passes 2^32", 2, 9, 0x01, 0xFFFFFFFF, 154'618'822, 154'618'822'620},
+      {"reserved sampling rate", 3, 9, 0x01, 10000, -1, -1},
+      {"no frames", 0, 9, 0x01, 0, 0, 0},
+      {"bitrate is not used: free format", 0, 0, 0x01, 10000, 261, 261'224},
+      {"bitrate is not used: forbidden", 0, 15, 0x01, 10000, 261, 261'224},
   };
   for (const Case& c : cases) {
     const std::string frame =
@@ -291,6 +296,7 @@ TEST(PlayingTime, VbrIsTheXingFrameCountTimes1152OverTheSamplingRate) {
     const auto facts = read_header(frame, 0, 4'000'000);
     ASSERT_TRUE(facts.has_value()) << c.what;
     EXPECT_EQ(facts->Seconds, c.seconds) << c.what;
+    EXPECT_EQ(facts->Milliseconds, c.milliseconds) << c.what;
     EXPECT_TRUE(facts->Vbr) << c.what;
     EXPECT_EQ(facts->SamplingIndex, c.sampling_index) << c.what;
   }

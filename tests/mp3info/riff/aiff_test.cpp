@@ -64,19 +64,23 @@ TEST(AiffFile, AudioFactsByCompression) {
     std::string comm;
     std::size_t sound_bytes;
     std::string codec;
-    std::int32_t seconds, kbps, hz, channels;
+    std::int32_t seconds;
+    std::int64_t milliseconds;
+    std::int32_t kbps, hz, channels;
   };
   const Case cases[] = {
       {"AIFF: frames over rate, bits by channels by rate", false,
-       aiff_comm(2, 44100 * 3 + 5, 16, 44100), 0, "pcm", 3, 1411, 44100, 2},
-      {"AIFF-C uncompressed", true, aiff_comm(1, 8000 * 4, 8, 8000, "NONE"), 0, "pcm", 4, 64, 8000,
-       1},
+       aiff_comm(2, 44100 * 3 + 5, 16, 44100), 0, "pcm", 3, 3000, 1411, 44100, 2},
+      {"AIFF-C uncompressed", true, aiff_comm(1, 8000 * 4, 8, 8000, "NONE"), 0, "pcm", 4, 4000, 64,
+       8000, 1},
+      {"a frame short of 2 s", true, aiff_comm(1, 8000 * 2 - 1, 8, 8000, "NONE"), 0, "pcm", 1, 1999,
+       64, 8000, 1},
       {"AIFF-C little-endian samples", true, aiff_comm(2, 48000 * 2, 24, 48000, "sowt"), 0, "pcm",
-       2, 2304, 48000, 2},
+       2, 2000, 2304, 48000, 2},
       {"AIFF-C mu-law: the average over the sound data", true,
-       aiff_comm(1, 8000 * 2, 16, 8000, "ulaw"), 8000 * 2, "mulaw", 2, 64, 8000, 1},
+       aiff_comm(1, 8000 * 2, 16, 8000, "ulaw"), 8000 * 2, "mulaw", 2, 2000, 64, 8000, 1},
       {"an unknown compression has no codec name", true, aiff_comm(2, 22050 * 5, 16, 22050, "QDM2"),
-       20000, "", 5, 32, 22050, 2},
+       20000, "", 5, 5000, 32, 22050, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,6 +90,7 @@ TEST(AiffFile, AudioFactsByCompression) {
     EXPECT_EQ(facts.Audio->Format, "aiff");
     EXPECT_EQ(facts.Audio->Codec, c.codec);
     EXPECT_EQ(facts.Audio->Seconds, c.seconds);
+    EXPECT_EQ(facts.Audio->Milliseconds, c.milliseconds);
     EXPECT_EQ(facts.Audio->BitrateKbps, c.kbps);
     EXPECT_EQ(facts.Audio->SamplingRateHz, c.hz);
     EXPECT_EQ(facts.Audio->Channels, c.channels);

@@ -33,12 +33,14 @@ TEST(DsfFile, AudioFromTheFormatChunk) {
   struct Case {
     std::uint32_t rate, channels;
     std::uint64_t samples;
-    std::int32_t seconds, kbps;
+    std::int32_t seconds;
+    std::int64_t milliseconds;
+    std::int32_t kbps;
   };
   const Case cases[] = {
-      {2822400, 2, 2822400ULL * 3 + 7, 3, 5644},  // DSD64 stereo
-      {5644800, 1, 5644800ULL * 10, 10, 5644},    // DSD128 mono
-      {11289600, 6, 11289600ULL * 2 - 1, 1, 67737},
+      {2822400, 2, 2822400ULL * 3 + 7, 3, 3000, 5644},  // DSD64 stereo
+      {5644800, 1, 5644800ULL * 10, 10, 10000, 5644},   // DSD128 mono
+      {11289600, 6, 11289600ULL * 2 - 1, 1, 1999, 67737},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
@@ -47,6 +49,7 @@ TEST(DsfFile, AudioFromTheFormatChunk) {
     EXPECT_EQ(facts.Audio->Format, "dsf");
     EXPECT_EQ(facts.Audio->Codec, "dsd");
     EXPECT_EQ(facts.Audio->Seconds, c.seconds);
+    EXPECT_EQ(facts.Audio->Milliseconds, c.milliseconds);
     EXPECT_EQ(facts.Audio->BitrateKbps, c.kbps);
     EXPECT_EQ(facts.Audio->SamplingRateHz, static_cast<std::int32_t>(c.rate));
     EXPECT_EQ(facts.Audio->Channels, static_cast<std::int32_t>(c.channels));

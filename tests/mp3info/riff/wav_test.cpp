@@ -49,20 +49,25 @@ TEST(WavFile, AudioFactsByFormat) {
     std::string format;
     std::uint32_t data_bytes;
     std::string codec;
-    std::int32_t seconds, kbps, hz, channels;
+    std::int32_t seconds;
+    std::int64_t milliseconds;
+    std::int32_t kbps, hz, channels;
   };
   const Case cases[] = {
       {"16-bit stereo PCM: data over block size over rate, bits by channels by rate",
-       wav_format(1, 2, 44100, 16), 44100 * 4 * 5 + 44100 * 2, "pcm", 5, 1411, 44100, 2},
-      {"8-bit mono", wav_format(1, 1, 8000, 8), 8000 * 3 - 1, "pcm", 2, 64, 8000, 1},
-      {"IEEE float", wav_format(3, 2, 48000, 32), 48000 * 8 * 2, "pcm", 2, 3072, 48000, 2},
+       wav_format(1, 2, 44100, 16), 44100 * 4 * 5 + 44100 * 2, "pcm", 5, 5500, 1411, 44100, 2},
+      {"8-bit mono: a frame short of 3 s", wav_format(1, 1, 8000, 8), 8000 * 3 - 1, "pcm", 2, 2999,
+       64, 8000, 1},
+      {"IEEE float", wav_format(3, 2, 48000, 32), 48000 * 8 * 2, "pcm", 2, 2000, 3072, 48000, 2},
       {"extensible 24-bit six channels", fixtures::wav_format_extensible(1, 6, 48000, 24),
-       48000 * 18 * 7, "pcm", 7, 6912, 48000, 6},
-      {"mu-law", wav_format(7, 1, 8000, 8), 8000 * 10, "mulaw", 10, 64, 8000, 1},
+       48000 * 18 * 7, "pcm", 7, 7000, 6912, 48000, 6},
+      {"mu-law", wav_format(7, 1, 8000, 8), 8000 * 10, "mulaw", 10, 10000, 64, 8000, 1},
       {"MP3 in WAV without fact: data over the stated average bytes a second",
-       wav_format(0x55, 2, 44100, 16000, 1, 0), 16000 * 61, "mp3", 61, 128, 44100, 2},
+       wav_format(0x55, 2, 44100, 16000, 1, 0), 16000 * 61, "mp3", 61, 61000, 128, 44100, 2},
+      {"MP3 in WAV a byte short of 2 s", wav_format(0x55, 2, 44100, 16000, 1, 0), 16000 * 2 - 1,
+       "mp3", 1, 1999, 128, 44100, 2},
       {"an unknown tag has no codec name, its stated average gives the rate",
-       wav_format(0x1234, 2, 22050, 4000, 4, 4), 4000 * 2, "", 2, 32, 22050, 2},
+       wav_format(0x1234, 2, 22050, 4000, 4, 4), 4000 * 2, "", 2, 2000, 32, 22050, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,6 +76,7 @@ TEST(WavFile, AudioFactsByFormat) {
     EXPECT_EQ(facts.Audio->Format, "wav");
     EXPECT_EQ(facts.Audio->Codec, c.codec);
     EXPECT_EQ(facts.Audio->Seconds, c.seconds);
+    EXPECT_EQ(facts.Audio->Milliseconds, c.milliseconds);
     EXPECT_EQ(facts.Audio->BitrateKbps, c.kbps);
     EXPECT_EQ(facts.Audio->SamplingRateHz, c.hz);
     EXPECT_EQ(facts.Audio->Channels, c.channels);
@@ -90,6 +96,7 @@ TEST(WavFile, CompressedAudioIsTimedByTheFactChunksSamples) {
   ASSERT_TRUE(facts.Audio);
   EXPECT_EQ(facts.Audio->Codec, "adpcm_ima");
   EXPECT_EQ(facts.Audio->Seconds, 9);
+  EXPECT_EQ(facts.Audio->Milliseconds, 9'004);  // 198,550 samples
   EXPECT_EQ(facts.Audio->BitrateKbps, 88);
 }
 

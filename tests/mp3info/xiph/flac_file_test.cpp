@@ -41,6 +41,7 @@ TEST(FlacFileTest, ReadsTheCommentAndTheStreamInfo) {
   EXPECT_EQ(facts.Audio->SamplingRateHz, 44100);
   EXPECT_EQ(facts.Audio->Channels, 2);
   EXPECT_EQ(facts.Audio->Seconds, 10);
+  EXPECT_EQ(facts.Audio->Milliseconds, 10'500);
   // 8e6 bits of frames over 10.5 s.
   EXPECT_EQ(facts.Audio->BitrateKbps, 761);
   EXPECT_TRUE(facts.Audio->Vbr);
@@ -63,6 +64,7 @@ TEST(FlacFileTest, UnknownTotalOrSizeLeavesTimeAndBitrateUnknown) {
   FileFacts facts = read(bytes);
   ASSERT_TRUE(facts.Audio);
   EXPECT_EQ(facts.Audio->Seconds, -1);
+  EXPECT_EQ(facts.Audio->Milliseconds, -1);
   EXPECT_EQ(facts.Audio->BitrateKbps, -1);
   EXPECT_EQ(facts.Audio->Channels, 1);
 

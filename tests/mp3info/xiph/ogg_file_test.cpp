@@ -51,6 +51,7 @@ TEST(OggFileTest, VorbisTakesItsNominalBitrateAndTheLastGranule) {
   EXPECT_EQ(facts.Audio->SamplingRateHz, 44100);
   EXPECT_EQ(facts.Audio->Channels, 2);
   EXPECT_EQ(facts.Audio->Seconds, 12);
+  EXPECT_EQ(facts.Audio->Milliseconds, 12'011);  // 529,700 samples
   EXPECT_EQ(facts.Audio->BitrateKbps, 128);
   EXPECT_TRUE(facts.Audio->Vbr);
 }
@@ -78,6 +79,7 @@ TEST(OggFileTest, OpusTakesThePreSkipOffAndCountsAt48kHz) {
   EXPECT_EQ(facts.Audio->SamplingRateHz, 48000);
   EXPECT_EQ(facts.Audio->Channels, 1);
   EXPECT_EQ(facts.Audio->Seconds, 5);
+  EXPECT_EQ(facts.Audio->Milliseconds, 5'002);  // 240,100 samples after the pre-skip
   // Ten pages of 27 + 4 + 1000 bytes over 5.0021 s.
   EXPECT_EQ(facts.Audio->BitrateKbps, 16);
 }
@@ -89,9 +91,11 @@ TEST(OggFileTest, OggFlacTakesTheTotalFromStreamInfoElseTheLastGranule) {
   EXPECT_EQ(facts.Audio->Codec, "flac");
   EXPECT_EQ(facts.Audio->SamplingRateHz, 96000);
   EXPECT_EQ(facts.Audio->Seconds, 3);
+  EXPECT_EQ(facts.Audio->Milliseconds, 3'000);
   facts = read(ogg_flac_file(0));
   ASSERT_TRUE(facts.Audio);
   EXPECT_EQ(facts.Audio->Seconds, 7);
+  EXPECT_EQ(facts.Audio->Milliseconds, 7'000);  // 672,001 samples
 }
 
 TEST(OggFileTest, ACommentOverManyPagesIsReassembledAndItsPicturePassedOver) {
