@@ -27,10 +27,11 @@ zip=$work/a/$top.zip
 check "the same tree gives the same zip bytes" cmp "$zip" "$work/b/$top.zip"
 
 # Every entry with the Unix mode unzip gives it: folders and the program 0755, files 0644.
+# Names are stored in code page 932.
 listing() {
   python3 -c '
 import sys, zipfile
-for info in zipfile.ZipFile(sys.argv[1]).infolist():
+for info in zipfile.ZipFile(sys.argv[1], metadata_encoding="cp932").infolist():
     print(f"{info.external_attr >> 16:o} {info.filename}")' "$1"
 }
 expected_listing() {
@@ -43,28 +44,33 @@ expected_listing() {
 }
 check "every expected entry with its mode, and nothing else" \
   diff <(expected_listing | LC_ALL=C sort) <(listing "$zip" | LC_ALL=C sort)
-# Windows and unzip read a name as UTF-8 only where its entry's flag says so.
-utf8_flagged() {
+# Explorer before Windows 10 reads names in the system's code page whatever the UTF-8 flag
+# says; unzip and 7-Zip take the UTF-8 name from the Unicode Path field when its CRC-32 is the
+# stored name's.
+shift_jis_with_unicode_path() {
   python3 -c '
-import sys, zipfile
-sys.exit(0 if zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[2]).flag_bits & 0x800 else 1)' "$1" "$2"
+import struct, sys, zipfile, zlib
+info = zipfile.ZipFile(sys.argv[1], metadata_encoding="cp932").getinfo(sys.argv[2])
+stored = sys.argv[2].encode("cp932")
+field = struct.pack("<BI", 1, zlib.crc32(stored)) + sys.argv[2].encode("utf-8")
+unicode_path = struct.pack("<HH", 0x7075, len(field)) + field
+sys.exit(0 if not info.flag_bits & 0x800 and info.extra == unicode_path else 1)' "$1" "$2"
 }
-check "the readme's name is flagged UTF-8" utf8_flagged "$zip" "$top/はじめにお読みください.txt"
-if command -v unzip >/dev/null; then
-  # unzip's own reading of the modes, beside Python's.
-  unzip_modes() { unzip -Z "$1" | awk '/^[-d]/ {print $1, $NF}' | LC_ALL=C sort; }
-  python_modes() {
-    listing "$1" | python3 -c '
+check "the readme's name is Shift-JIS with its UTF-8 spelling in a Unicode Path field" \
+  shift_jis_with_unicode_path "$zip" "$top/はじめにお読みください.txt"
+# unzip's own reading of the names and modes, beside Python's.
+unzip_modes() { LC_ALL=C.UTF-8 unzip -Z "$1" | awk '/^[-d]/ {print $1, $NF}' | LC_ALL=C sort; }
+python_modes() {
+  listing "$1" | python3 -c '
 import stat, sys
 for line in sys.stdin:
     mode, name = line.split(" ", 1)
     print(stat.filemode(int(mode, 8)), name, end="")' | LC_ALL=C sort
-  }
-  check "unzip reads the same modes" diff <(python_modes "$zip") <(unzip_modes "$zip")
-fi
+}
+check "unzip reads the same names and modes" diff <(python_modes "$zip") <(unzip_modes "$zip")
 
-# python3's zipfile: scripts/setup does not install unzip.
-python3 -m zipfile -e "$zip" "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
+# Unpacked by unzip, which spells the readme's name from its Unicode Path field.
+LC_ALL=C.UTF-8 unzip -q "$zip" -d "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
 pkg=$work/unpacked/$top
 check "the user guide is docs/guide as it is" diff -r "$here/docs/guide" "$pkg/mac_Tunlex_help"
 # A picture or page the guide names outside its folder would be missing from the package.
