@@ -2,7 +2,7 @@
 # The release package of a built Windows tree, unpacked and used as a user would: its entries
 # and their modes, its Japanese readme and other texts, its programs (the tree's, stripped) and
 # their version resources, its sample settings, and the packaged tunlex.exe reading the samples
-# with them through the DLL beside it under Wine.
+# with them under Wine through the DLL one folder up, or one beside it.
 #   package_test.sh WIN32_TREE
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -37,7 +37,7 @@ for info in zipfile.ZipFile(sys.argv[1], metadata_encoding="cp932").infolist():
 expected_listing() {
   printf '40755 %s\n' "$top/" "$top/mac_Tunlex_help/" "$top/tools/"
   printf '100644 %s\n' "$top/はじめにお読みください.txt" "$top/CHANGELOG.txt" "$top/LICENSE.txt" \
-    "$top/NOTICES.txt" "$top/mac_Tunlex.dll" "$top/tools/mac_Tunlex.dll" "$top/tools/mac_Tunlex.ini"
+    "$top/NOTICES.txt" "$top/mac_Tunlex.dll" "$top/tools/mac_Tunlex.ini"
   printf '100755 %s\n' "$top/tools/tunlex.exe"
   (cd "$here/docs/guide" && find . -mindepth 1 \( -type d -printf "40755 $top/mac_Tunlex_help/%P/\n" \
     -o -printf "100644 $top/mac_Tunlex_help/%P\n" \))
@@ -101,7 +101,6 @@ strip() { SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip "$@"; }
 strip --strip-all -o "$work/dll" "$tree/mac_Tunlex.dll"
 strip --strip-all -o "$work/exe" "$tree/tunlex.exe"
 check "the DLL is the tree's, stripped" cmp "$pkg/mac_Tunlex.dll" "$work/dll"
-check "tools has the same DLL" cmp "$pkg/tools/mac_Tunlex.dll" "$work/dll"
 check "tunlex.exe is the tree's, stripped" cmp "$pkg/tools/tunlex.exe" "$work/exe"
 no_debug_sections() { ! i686-w64-mingw32-objdump -h "$1" | grep -q '\.debug_'; }
 check "no debug sections in the DLL" no_debug_sections "$pkg/mac_Tunlex.dll"
@@ -149,7 +148,7 @@ notices() {
 }
 check "NOTICES.txt holds the GCC, MinGW-w64 and winpthreads terms" notices "$pkg/NOTICES.txt"
 
-# The packaged host loads the DLL beside it. The sample settings turn full reading on: the
+# The packaged host loads the DLL one folder up. The sample settings turn full reading on: the
 # ID3v2.4 sample's year (TDRC), and the Xing sample's time and bitrate from its frames, as its
 # header promises more than the file holds (the standard reading: no year, 4'06 and 128).
 # samples/README.md describes each file.
@@ -174,7 +173,34 @@ EOF
 check "the packaged tunlex.exe and DLL answer for the samples with full reading" \
   diff <(echo "$expected") <(echo "$answers")
 
-# The DLL's version resource is the package's version.
-shown=$("$here/scripts/wine-run" "$(windows_path "$pkg/tools/tunlex.exe")" --version | head -n 1 | tr -d '\r')
-check "the packaged DLL's version is $version" test "$shown" = "tunlex $version"
+# The DLL's version resource is the package's version; the second line names the DLL loaded.
+version_of() { "$here/scripts/wine-run" "$(windows_path "$1")" --version | tr -d '\r'; }
+shown=$(version_of "$pkg/tools/tunlex.exe")
+check "the packaged DLL's version is $version" test "$(head -n 1 <<<"$shown")" = "tunlex $version"
+check "tools\\tunlex.exe loads the DLL one folder up" \
+  test "$(tail -n 1 <<<"$shown")" = "read from $(windows_path "$pkg/mac_Tunlex.dll")"
+# A DLL beside tunlex.exe wins over the one above.
+cp "$pkg/mac_Tunlex.dll" "$pkg/tools/mac_Tunlex.dll"
+shown=$(version_of "$pkg/tools/tunlex.exe")
+check "a DLL beside tunlex.exe wins" \
+  test "$(tail -n 1 <<<"$shown")" = "read from $(windows_path "$pkg/tools/mac_Tunlex.dll")"
+# Neither: the error names both folders.
+alone=$work/alone
+mkdir -p "$alone/tools"
+cp "$pkg/tools/tunlex.exe" "$alone/tools/"
+said_by_alone() {  # the exit status, ":", and what tunlex.exe --version says, stdout and stderr
+  "$here/scripts/wine-run" "$(windows_path "$alone/tools/tunlex.exe")" --version >"$work/said" 2>&1
+  printf '%s:%s' $? "$(tr -d '\r' <"$work/said")"
+}
+looked="looked beside tunlex.exe in '$(windows_path "$alone/tools")\\' and in the folder above,"
+looked+=" '$(windows_path "$alone")\\'"
+check "without a DLL: exit status 3 and both folders named" \
+  test "$(said_by_alone)" = "3:tunlex: cannot find mac_Tunlex.dll: $looked"
+# One beside that cannot be loaded is said, not passed over for the good one above.
+cp "$pkg/mac_Tunlex.dll" "$alone/"
+echo "not a DLL" >"$alone/tools/mac_Tunlex.dll"
+begins_with_and_more() { [[ $1 == "$2"?* ]]; }
+check "a DLL beside that cannot be loaded: exit status 3, its path and a reason" \
+  begins_with_and_more "$(said_by_alone)" \
+  "3:tunlex: cannot load $(windows_path "$alone/tools/mac_Tunlex.dll"): "
 exit $failed
