@@ -116,8 +116,12 @@ class DllBackend final : public host::ExecBackend {
     path_ = *found + kDllName;
     module_ = LoadLibraryW(path_.c_str());
     if (!module_) {
-      error =
-          "cannot load " + text::wide_to_utf8(path_) + ": " + host::SystemMessage(GetLastError());
+      // The system's text names the module as "%1" ("%1 is not a valid Win32 application").
+      std::string reason = host::SystemMessage(GetLastError());
+      if (const auto insert = reason.find("%1"); insert != std::string::npos) {
+        reason.replace(insert, 2, "mac_Tunlex.dll");
+      }
+      error = "cannot load " + text::wide_to_utf8(path_) + ": " + reason;
       return false;
     }
     const auto entry = reinterpret_cast<MacPluginProc>(

@@ -199,7 +199,8 @@ check "without a DLL: exit status 3 and both folders named" \
 # One beside that cannot be loaded is said, not passed over for the good one above.
 cp "$pkg/mac_Tunlex.dll" "$alone/"
 echo "not a DLL" >"$alone/tools/mac_Tunlex.dll"
-begins_with_and_more() { [[ $1 == "$2"?* ]]; }
+# The reason with its insert filled: "Bad EXE format for mac_Tunlex.dll" under Wine.
+begins_with_and_more() { [[ $1 == "$2"?* && $1 != *%1* ]]; }
 check "a DLL beside that cannot be loaded: exit status 3, its path and a reason" \
   begins_with_and_more "$(said_by_alone)" \
   "3:tunlex: cannot load $(windows_path "$alone/tools/mac_Tunlex.dll"): "
