@@ -1,5 +1,6 @@
-// The reference host on Windows: loads mac_Tunlex.dll from beside this program exactly as a host
-// does (macPlugin, then the entry points of its table) and prints what it answers.
+// The reference host on Windows: loads mac_Tunlex.dll from beside this program (or from the folder
+// above) exactly as a host does (macPlugin, then the entry points of its table) and prints what it
+// answers.
 
 #include <fcntl.h>
 #include <io.h>
@@ -24,6 +25,7 @@
 #include "host/full_read_settings.h"
 #include "host/host_system_win32.h"
 #include "host/lost_output.h"
+#include "host/plugin_folders.h"
 #include "host/terminal_text.h"
 #include "plugin/mac_plugin_abi.h"
 #include "text/shift_jis.h"
@@ -31,12 +33,16 @@
 
 namespace {
 
-std::wstring folder_of_this_program() {
-  wchar_t path[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-  std::wstring folder(path, length);
-  const auto slash = folder.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? L"" : folder.substr(0, slash + 1);
+std::wstring this_program_path() {
+  std::wstring path(MAX_PATH * 4, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  return path;
+}
+
+bool is_file(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The FileVersion text of a module's version resource; empty when it has none.
@@ -87,15 +93,35 @@ std::optional<std::string> settings_with_full_read(const std::string& ini_path,
   return path;
 }
 
+constexpr wchar_t kDllName[] = L"mac_Tunlex.dll";
+
 // The DLL takes one call at a time: no readers for other threads (ExecBackend's default).
 class DllBackend final : public host::ExecBackend {
  public:
   bool load(std::string& error) {
-    path_ = folder_of_this_program() + L"mac_Tunlex.dll";
-    const std::wstring& path = path_;
-    module_ = LoadLibraryW(path.c_str());
+    const auto folders = host::PluginFolders(this_program_path());
+    const auto found = std::find_if(folders.begin(), folders.end(), [](const std::wstring& folder) {
+      return is_file(folder + kDllName);
+    });
+    if (found == folders.end()) {
+      error = "cannot find mac_Tunlex.dll: looked beside tunlex.exe";
+      const char* where = " in '";
+      for (const std::wstring& folder : folders) {
+        error += where + text::wide_to_utf8(folder) + "'";
+        where = " and in the folder above, '";
+      }
+      return false;
+    }
+    // A DLL found but not loaded is reported, not passed over for the next folder's.
+    path_ = *found + kDllName;
+    module_ = LoadLibraryW(path_.c_str());
     if (!module_) {
-      error = "cannot load " + text::wide_to_utf8(path);
+      // The system's text names the module as "%1" ("%1 is not a valid Win32 application").
+      std::string reason = host::SystemMessage(GetLastError());
+      if (const auto insert = reason.find("%1"); insert != std::string::npos) {
+        reason.replace(insert, 2, "mac_Tunlex.dll");
+      }
+      error = "cannot load " + text::wide_to_utf8(path_) + ": " + reason;
       return false;
     }
     const auto entry = reinterpret_cast<MacPluginProc>(

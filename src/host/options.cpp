@@ -20,6 +20,8 @@ constexpr const char kHelpEnd[] =
     "JSON output is JSON Lines, one object a line: read it with jq, or\n"
     "python3 -m json.tool --json-lines.\n"
     "On a terminal, control characters in names and answers are shown as \\xHH.\n"
+    "On Windows, tunlex.exe loads mac_Tunlex.dll from its own folder, or from the folder\n"
+    "above it where its own has none.\n"
     "exit status: 0 all read, 1 some file or folder could not be read, 2 bad command line,\n"
     "             3 the plug-in could not be loaded, 4 the output could not be written\n";
 

@@ -2,7 +2,7 @@
 # The release package of a built Windows tree, unpacked and used as a user would: its entries
 # and their modes, its Japanese readme and other texts, its programs (the tree's, stripped) and
 # their version resources, its sample settings, and the packaged tunlex.exe reading the samples
-# with them through the DLL beside it under Wine.
+# with them under Wine through the DLL one folder up, or one beside it.
 #   package_test.sh WIN32_TREE
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -27,44 +27,50 @@ zip=$work/a/$top.zip
 check "the same tree gives the same zip bytes" cmp "$zip" "$work/b/$top.zip"
 
 # Every entry with the Unix mode unzip gives it: folders and the program 0755, files 0644.
+# Names are stored in code page 932.
 listing() {
   python3 -c '
 import sys, zipfile
-for info in zipfile.ZipFile(sys.argv[1]).infolist():
+for info in zipfile.ZipFile(sys.argv[1], metadata_encoding="cp932").infolist():
     print(f"{info.external_attr >> 16:o} {info.filename}")' "$1"
 }
 expected_listing() {
   printf '40755 %s\n' "$top/" "$top/mac_Tunlex_help/" "$top/tools/"
   printf '100644 %s\n' "$top/はじめにお読みください.txt" "$top/CHANGELOG.txt" "$top/LICENSE.txt" \
-    "$top/NOTICES.txt" "$top/mac_Tunlex.dll" "$top/tools/mac_Tunlex.dll" "$top/tools/mac_Tunlex.ini"
+    "$top/NOTICES.txt" "$top/mac_Tunlex.dll" "$top/tools/mac_Tunlex.ini"
   printf '100755 %s\n' "$top/tools/tunlex.exe"
   (cd "$here/docs/guide" && find . -mindepth 1 \( -type d -printf "40755 $top/mac_Tunlex_help/%P/\n" \
     -o -printf "100644 $top/mac_Tunlex_help/%P\n" \))
 }
 check "every expected entry with its mode, and nothing else" \
   diff <(expected_listing | LC_ALL=C sort) <(listing "$zip" | LC_ALL=C sort)
-# Windows and unzip read a name as UTF-8 only where its entry's flag says so.
-utf8_flagged() {
+# Explorer before Windows 10 reads names in the system's code page whatever the UTF-8 flag
+# says; unzip and 7-Zip take the UTF-8 name from the Unicode Path field when its CRC-32 is the
+# stored name's.
+shift_jis_with_unicode_path() {
   python3 -c '
-import sys, zipfile
-sys.exit(0 if zipfile.ZipFile(sys.argv[1]).getinfo(sys.argv[2]).flag_bits & 0x800 else 1)' "$1" "$2"
+import struct, sys, zipfile, zlib
+info = zipfile.ZipFile(sys.argv[1], metadata_encoding="cp932").getinfo(sys.argv[2])
+stored = sys.argv[2].encode("cp932")
+field = struct.pack("<BI", 1, zlib.crc32(stored)) + sys.argv[2].encode("utf-8")
+unicode_path = struct.pack("<HH", 0x7075, len(field)) + field
+sys.exit(0 if not info.flag_bits & 0x800 and info.extra == unicode_path else 1)' "$1" "$2"
 }
-check "the readme's name is flagged UTF-8" utf8_flagged "$zip" "$top/はじめにお読みください.txt"
-if command -v unzip >/dev/null; then
-  # unzip's own reading of the modes, beside Python's.
-  unzip_modes() { unzip -Z "$1" | awk '/^[-d]/ {print $1, $NF}' | LC_ALL=C sort; }
-  python_modes() {
-    listing "$1" | python3 -c '
+check "the readme's name is Shift-JIS with its UTF-8 spelling in a Unicode Path field" \
+  shift_jis_with_unicode_path "$zip" "$top/はじめにお読みください.txt"
+# unzip's own reading of the names and modes, beside Python's.
+unzip_modes() { LC_ALL=C.UTF-8 unzip -Z "$1" | awk '/^[-d]/ {print $1, $NF}' | LC_ALL=C sort; }
+python_modes() {
+  listing "$1" | python3 -c '
 import stat, sys
 for line in sys.stdin:
     mode, name = line.split(" ", 1)
     print(stat.filemode(int(mode, 8)), name, end="")' | LC_ALL=C sort
-  }
-  check "unzip reads the same modes" diff <(python_modes "$zip") <(unzip_modes "$zip")
-fi
+}
+check "unzip reads the same names and modes" diff <(python_modes "$zip") <(unzip_modes "$zip")
 
-# python3's zipfile: scripts/setup does not install unzip.
-python3 -m zipfile -e "$zip" "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
+# Unpacked by unzip, which spells the readme's name from its Unicode Path field.
+LC_ALL=C.UTF-8 unzip -q "$zip" -d "$work/unpacked" || { echo "FAIL unpacking"; exit 1; }
 pkg=$work/unpacked/$top
 check "the user guide is docs/guide as it is" diff -r "$here/docs/guide" "$pkg/mac_Tunlex_help"
 # A picture or page the guide names outside its folder would be missing from the package.
@@ -95,7 +101,6 @@ strip() { SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip "$@"; }
 strip --strip-all -o "$work/dll" "$tree/mac_Tunlex.dll"
 strip --strip-all -o "$work/exe" "$tree/tunlex.exe"
 check "the DLL is the tree's, stripped" cmp "$pkg/mac_Tunlex.dll" "$work/dll"
-check "tools has the same DLL" cmp "$pkg/tools/mac_Tunlex.dll" "$work/dll"
 check "tunlex.exe is the tree's, stripped" cmp "$pkg/tools/tunlex.exe" "$work/exe"
 no_debug_sections() { ! i686-w64-mingw32-objdump -h "$1" | grep -q '\.debug_'; }
 check "no debug sections in the DLL" no_debug_sections "$pkg/mac_Tunlex.dll"
@@ -143,7 +148,7 @@ notices() {
 }
 check "NOTICES.txt holds the GCC, MinGW-w64 and winpthreads terms" notices "$pkg/NOTICES.txt"
 
-# The packaged host loads the DLL beside it. The sample settings turn full reading on: the
+# The packaged host loads the DLL one folder up. The sample settings turn full reading on: the
 # ID3v2.4 sample's year (TDRC), and the Xing sample's time and bitrate from its frames, as its
 # header promises more than the file holds (the standard reading: no year, 4'06 and 128).
 # samples/README.md describes each file.
@@ -168,7 +173,35 @@ EOF
 check "the packaged tunlex.exe and DLL answer for the samples with full reading" \
   diff <(echo "$expected") <(echo "$answers")
 
-# The DLL's version resource is the package's version.
-shown=$("$here/scripts/wine-run" "$(windows_path "$pkg/tools/tunlex.exe")" --version | head -n 1 | tr -d '\r')
-check "the packaged DLL's version is $version" test "$shown" = "tunlex $version"
+# The DLL's version resource is the package's version; the second line names the DLL loaded.
+version_of() { "$here/scripts/wine-run" "$(windows_path "$1")" --version | tr -d '\r'; }
+shown=$(version_of "$pkg/tools/tunlex.exe")
+check "the packaged DLL's version is $version" test "$(head -n 1 <<<"$shown")" = "tunlex $version"
+check "tools\\tunlex.exe loads the DLL one folder up" \
+  test "$(tail -n 1 <<<"$shown")" = "read from $(windows_path "$pkg/mac_Tunlex.dll")"
+# A DLL beside tunlex.exe wins over the one above.
+cp "$pkg/mac_Tunlex.dll" "$pkg/tools/mac_Tunlex.dll"
+shown=$(version_of "$pkg/tools/tunlex.exe")
+check "a DLL beside tunlex.exe wins" \
+  test "$(tail -n 1 <<<"$shown")" = "read from $(windows_path "$pkg/tools/mac_Tunlex.dll")"
+# Neither: the error names both folders.
+alone=$work/alone
+mkdir -p "$alone/tools"
+cp "$pkg/tools/tunlex.exe" "$alone/tools/"
+said_by_alone() {  # the exit status, ":", and what tunlex.exe --version says, stdout and stderr
+  "$here/scripts/wine-run" "$(windows_path "$alone/tools/tunlex.exe")" --version >"$work/said" 2>&1
+  printf '%s:%s' $? "$(tr -d '\r' <"$work/said")"
+}
+looked="looked beside tunlex.exe in '$(windows_path "$alone/tools")\\' and in the folder above,"
+looked+=" '$(windows_path "$alone")\\'"
+check "without a DLL: exit status 3 and both folders named" \
+  test "$(said_by_alone)" = "3:tunlex: cannot find mac_Tunlex.dll: $looked"
+# One beside that cannot be loaded is said, not passed over for the good one above.
+cp "$pkg/mac_Tunlex.dll" "$alone/"
+echo "not a DLL" >"$alone/tools/mac_Tunlex.dll"
+# The reason with its insert filled: "Bad EXE format for mac_Tunlex.dll" under Wine.
+begins_with_and_more() { [[ $1 == "$2"?* && $1 != *%1* ]]; }
+check "a DLL beside that cannot be loaded: exit status 3, its path and a reason" \
+  begins_with_and_more "$(said_by_alone)" \
+  "3:tunlex: cannot load $(windows_path "$alone/tools/mac_Tunlex.dll"): "
 exit $failed

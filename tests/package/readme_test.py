@@ -12,17 +12,12 @@ import subprocess
 import sys
 import tempfile
 
+from checks import exit_status, report
+
 here = os.path.dirname(os.path.abspath(__file__))
 source, version = sys.argv[1], sys.argv[2]
 writer = os.path.join(source, "package", "write_readme.py")
 checker = os.path.join(here, "check_readme.py")
-failures = 0
-
-
-def report(ok, what, detail=""):
-    global failures
-    print(f"{'ok  ' if ok else 'FAIL'} {what}" + ("" if ok else f"\n{detail}"))
-    failures += not ok
 
 
 def read(path):
@@ -91,4 +86,4 @@ with tempfile.TemporaryDirectory() as folder:
         report(result.returncode == 1 and expected in result.stdout, f"found: {what}",
                result.stdout)
 
-sys.exit(1 if failures else 0)
+sys.exit(exit_status())
