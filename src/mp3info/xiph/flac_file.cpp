@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "mp3info/common/byte_order.h"
-#include "mp3info/common/milliseconds.h"
 #include "mp3info/xiph/file_window.h"
 #include "mp3info/xiph/stream_info.h"
 #include "mp3info/xiph/vorbis_comment.h"
@@ -84,17 +83,14 @@ FileFacts ReadFlacFile(fileio::RandomAccessFile& file) {
     }
   }
   if (!info) return facts;
-  const double seconds =
-      info->TotalSamples == 0 ? -1 : static_cast<double>(info->TotalSamples) / info->SamplingRateHz;
-  AudioFacts audio = XiphAudio("flac", "flac", seconds);
-  if (info->TotalSamples != 0) {
-    audio.Milliseconds = MillisecondsOf(info->TotalSamples, info->SamplingRateHz);
-  }
+  // A count of 0 stands for one the encoder did not know.
+  const auto samples =
+      info->TotalSamples == 0 ? std::nullopt : std::optional<std::uint64_t>(info->TotalSamples);
+  const auto rate = static_cast<std::uint32_t>(info->SamplingRateHz);
+  AudioFacts audio = XiphAudio("flac", "flac", samples, rate);
   audio.SamplingRateHz = info->SamplingRateHz;
   audio.Channels = info->Channels;
-  if (audio_start && window.size_known() && *audio_start <= window.file_size()) {
-    audio.BitrateKbps = AverageKbps(window.file_size() - *audio_start, seconds);
-  }
+  audio.BitrateKbps = AverageKbpsAfter(window, audio_start, SecondsOf(samples, rate));
   if (!window.came_short()) facts.Audio = audio;
   return facts;
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "mp3info/common/byte_order.h"
-#include "mp3info/common/milliseconds.h"
 #include "mp3info/xiph/file_window.h"
 #include "mp3info/xiph/ogg_last_page.h"
 #include "mp3info/xiph/ogg_packets.h"
@@ -91,13 +90,6 @@ std::optional<std::uint64_t> last_granule(FileWindow& window, const OggPacketStr
   return LastGranule(window, packets.serial(), packets.page_end());
 }
 
-void set_average_kbps(AudioFacts& audio, const FileWindow& window,
-                      std::optional<std::uint64_t> audio_start, double seconds) {
-  if (audio_start && window.size_known() && *audio_start <= window.file_size()) {
-    audio.BitrateKbps = AverageKbps(window.file_size() - *audio_start, seconds);
-  }
-}
-
 // The nominal bitrate, as the peers show it: where it is missing or out of the bounds the
 // header also gives, those decide.
 std::int32_t vorbis_stated_bps(std::string_view id) {
@@ -122,16 +114,14 @@ FileFacts read_vorbis(FileWindow& window, OggPacketStream& packets, std::string_
   const std::uint32_t rate = ReadLe32(id.substr(12));
   if (rate == 0 || rate > std::numeric_limits<std::int32_t>::max()) return facts;
   const auto granule = last_granule(window, packets);
-  const double seconds = granule ? static_cast<double>(*granule) / rate : -1;
-  AudioFacts audio = XiphAudio("ogg", "vorbis", seconds);
-  if (granule) audio.Milliseconds = MillisecondsOf(*granule, rate);
+  AudioFacts audio = XiphAudio("ogg", "vorbis", granule, rate);
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
   audio.Channels = static_cast<unsigned char>(id[11]);
   const std::int32_t stated = vorbis_stated_bps(id);
   if (stated > 0) {
     audio.BitrateKbps = stated / 1000;
   } else {
-    set_average_kbps(audio, window, walk.AudioStart, seconds);
+    audio.BitrateKbps = AverageKbpsAfter(window, walk.AudioStart, SecondsOf(granule, rate));
   }
   facts.Audio = audio;
   return facts;
@@ -143,14 +133,12 @@ FileFacts read_opus(FileWindow& window, OggPacketStream& packets, std::string_vi
   facts.Tags = std::move(walk.Tags);
   if (head.size() < kOpusHeadSize) return facts;
   const std::uint32_t pre_skip = le16(head.substr(10));
-  const auto granule = last_granule(window, packets);
-  const std::uint64_t played = granule ? *granule - std::min<std::uint64_t>(*granule, pre_skip) : 0;
-  const double seconds = granule ? static_cast<double>(played) / kOpusClockHz : -1;
-  AudioFacts audio = XiphAudio("ogg", "opus", seconds);
-  if (granule) audio.Milliseconds = MillisecondsOf(played, kOpusClockHz);
+  std::optional<std::uint64_t> played = last_granule(window, packets);
+  if (played) *played -= std::min<std::uint64_t>(*played, pre_skip);
+  AudioFacts audio = XiphAudio("ogg", "opus", played, kOpusClockHz);
   audio.SamplingRateHz = kOpusClockHz;
   audio.Channels = static_cast<unsigned char>(head[9]);
-  set_average_kbps(audio, window, walk.AudioStart, seconds);
+  audio.BitrateKbps = AverageKbpsAfter(window, walk.AudioStart, SecondsOf(played, kOpusClockHz));
   facts.Audio = audio;
   return facts;
 }
@@ -170,12 +158,11 @@ FileFacts read_ogg_flac(FileWindow& window, OggPacketStream& packets, std::strin
   } else {
     samples = last_granule(window, packets);
   }
-  const double seconds = samples ? static_cast<double>(*samples) / info->SamplingRateHz : -1;
-  AudioFacts audio = XiphAudio("ogg", "flac", seconds);
-  if (samples) audio.Milliseconds = MillisecondsOf(*samples, info->SamplingRateHz);
+  const auto rate = static_cast<std::uint32_t>(info->SamplingRateHz);
+  AudioFacts audio = XiphAudio("ogg", "flac", samples, rate);
   audio.SamplingRateHz = info->SamplingRateHz;
   audio.Channels = info->Channels;
-  set_average_kbps(audio, window, walk.AudioStart, seconds);
+  audio.BitrateKbps = AverageKbpsAfter(window, walk.AudioStart, SecondsOf(samples, rate));
   facts.Audio = audio;
   return facts;
 }

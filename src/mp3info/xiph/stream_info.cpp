@@ -6,6 +6,7 @@
 
 #include "mp3info/common/byte_order.h"
 #include "mp3info/common/clamp.h"
+#include "mp3info/common/milliseconds.h"
 
 namespace mp3info {
 
@@ -32,13 +33,27 @@ std::int32_t AverageKbps(std::uint64_t audio_bytes, double seconds) {
   return ClampToInt32(static_cast<std::int64_t>(bits_per_second) / 1000);
 }
 
-AudioFacts XiphAudio(std::string_view format, std::string_view codec, double seconds) {
+double SecondsOf(std::optional<std::uint64_t> samples, std::uint32_t rate_hz) {
+  return samples ? static_cast<double>(*samples) / rate_hz : -1;
+}
+
+std::int32_t AverageKbpsAfter(const FileWindow& window, std::optional<std::uint64_t> audio_start,
+                              double seconds) {
+  if (!audio_start || !window.size_known() || *audio_start > window.file_size()) return -1;
+  return AverageKbps(window.file_size() - *audio_start, seconds);
+}
+
+AudioFacts XiphAudio(std::string_view format, std::string_view codec,
+                     std::optional<std::uint64_t> samples, std::uint32_t rate_hz) {
   AudioFacts audio;
   audio.Format = format;
   audio.Codec = codec;
   audio.Vbr = true;
-  if (seconds >= 0)
+  if (samples) {
+    const double seconds = SecondsOf(samples, rate_hz);
     audio.Seconds = ClampToInt32(static_cast<std::int64_t>(std::min(seconds, 9.2e18)));
+    audio.Milliseconds = MillisecondsOf(*samples, rate_hz);
+  }
   return audio;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mp3info/common/facts.h"
+#include "mp3info/xiph/file_window.h"
 
 namespace mp3info {
 
@@ -26,9 +27,18 @@ std::optional<StreamInfo> ParseStreamInfo(std::string_view body);
 // second first); -1 when either is not known.
 std::int32_t AverageKbps(std::uint64_t audio_bytes, double seconds);
 
+// The time of `samples` at `rate_hz` in seconds; -1 when the count is not known.
+double SecondsOf(std::optional<std::uint64_t> samples, std::uint32_t rate_hz);
+
+// The average after the headers, at `audio_start`, to the file's end; -1 when either is not
+// known.
+std::int32_t AverageKbpsAfter(const FileWindow& window, std::optional<std::uint64_t> audio_start,
+                              double seconds);
+
 // The audio facts every Xiph format shares: a variable bitrate (lossless, Vorbis and Opus
-// alike), the time truncated to whole seconds (-1 when not known); the caller adds the
-// milliseconds from the samples it counted.
-AudioFacts XiphAudio(std::string_view format, std::string_view codec, double seconds);
+// alike), the time of `samples` at `rate_hz` truncated to whole seconds and to milliseconds
+// (-1 when the count is not known).
+AudioFacts XiphAudio(std::string_view format, std::string_view codec,
+                     std::optional<std::uint64_t> samples, std::uint32_t rate_hz);
 
 }  // namespace mp3info
