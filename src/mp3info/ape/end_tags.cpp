@@ -42,8 +42,7 @@ AudioFacts FamilyAudio(fileio::RandomAccessFile& file, std::string_view format,
   if (rate == 0) return audio;
   audio.SamplingRateHz = ClampToInt32(rate);
   if (!samples) return audio;
-  audio.Seconds = ClampToInt32(static_cast<std::int64_t>(*samples / rate));
-  audio.Milliseconds = MillisecondsOf(*samples, rate);
+  SetPlayTime(audio, *samples, rate);
   if (const auto length = file.size()) {
     audio.BitrateKbps = average_kbps(FindAudioEnd(file, *length, 0), *samples, rate);
   }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+
+#include "mp3info/common/facts.h"
 
 namespace mp3info {
 
@@ -27,6 +30,14 @@ constexpr std::int64_t EstimatedMillisecondsOf(double units, std::uint64_t units
   const double milliseconds = units * 1000 / static_cast<double>(units_per_second);
   if (milliseconds >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
   return static_cast<std::int64_t>(milliseconds);
+}
+
+// The playing time of `units` at `units_per_second` (> 0): whole seconds, held to what the
+// field holds, and milliseconds, both truncated.
+inline void SetPlayTime(AudioFacts& audio, std::uint64_t units, std::uint64_t units_per_second) {
+  audio.Seconds = static_cast<std::int32_t>(
+      std::min<std::uint64_t>(units / units_per_second, std::numeric_limits<std::int32_t>::max()));
+  audio.Milliseconds = MillisecondsOf(units, units_per_second);
 }
 
 }  // namespace mp3info

@@ -62,9 +62,7 @@ std::optional<AudioFacts> ReadMp4Audio(Mp4Source& source, const Mp4Box& moov,
   if (const auto mdhd = FindMp4Path(source, *track, {"mdia", "mdhd"})) {
     if (const auto time = read_mdhd(source, *mdhd); time && time->Timescale > 0) {
       seconds = static_cast<double>(time->Duration) / time->Timescale;
-      facts.Seconds = static_cast<std::int32_t>(
-          std::min<std::uint64_t>(time->Duration / time->Timescale, INT32_MAX));
-      facts.Milliseconds = MillisecondsOf(time->Duration, time->Timescale);
+      SetPlayTime(facts, time->Duration, time->Timescale);
     }
   }
   const auto stsd = FindMp4Path(source, *track, {"mdia", "minf", "stbl", "stsd"});

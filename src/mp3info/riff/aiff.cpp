@@ -83,8 +83,7 @@ AudioFacts audio_of(const Comm& comm, std::optional<std::uint64_t> sound_bytes) 
   if (!comm.RateHz || *comm.RateHz == 0 || *comm.RateHz > INT32_MAX) return audio;
   const std::uint64_t rate = *comm.RateHz;
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
-  audio.Seconds = static_cast<std::int32_t>(comm.Frames / rate);
-  audio.Milliseconds = MillisecondsOf(comm.Frames, rate);
+  SetPlayTime(audio, comm.Frames, rate);
   if (codec != nullptr && codec->Pcm) {
     audio.BitrateKbps = whole_kbps(double(rate) * comm.Channels * comm.BitsPerSample);
   } else if (sound_bytes && comm.Frames > 0) {

@@ -35,8 +35,7 @@ AudioFacts audio_of(std::string_view fmt) {
   if (channels > 0 && channels <= INT32_MAX) audio.Channels = static_cast<std::int32_t>(channels);
   if (rate == 0 || rate > INT32_MAX) return audio;
   audio.SamplingRateHz = static_cast<std::int32_t>(rate);
-  audio.Seconds = static_cast<std::int32_t>(std::min<std::uint64_t>(samples / rate, INT32_MAX));
-  audio.Milliseconds = MillisecondsOf(samples, rate);
+  SetPlayTime(audio, samples, rate);
   if (audio.Channels > 0) {
     audio.BitrateKbps = static_cast<std::int32_t>(
         std::min<std::uint64_t>(std::uint64_t{rate} * channels / 1000, INT32_MAX));

@@ -95,11 +95,7 @@ AudioFacts WavAudioFacts(const WavFormat& format, const WavAudioSizes& sizes) {
     units = sizes.DataBytes;
     per_second = format.AverageBytesPerSecond;
   }
-  if (per_second > 0) {
-    audio.Seconds =
-        static_cast<std::int32_t>(std::min<std::uint64_t>(units / per_second, INT32_MAX));
-    audio.Milliseconds = MillisecondsOf(units, per_second);
-  }
+  if (per_second > 0) SetPlayTime(audio, units, per_second);
   return audio;
 }
 
