@@ -11,10 +11,7 @@
 set -uo pipefail
 source "$(dirname "$0")/tools_test_common.sh"
 
-[ -f "${1:-}" ] || { echo "FAIL: usage: ape_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
-tunlex=$(realpath "$1")
-runner=()
-[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
+take_arguments "$@"
 compare=$(realpath "$(dirname "$0")/compare_ape_with_mutagen.py")
 require_tools sox ffmpeg wavpack wvtag mpcenc
 require_mutagen 'import mutagen.apev2'

@@ -8,10 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/tools_test_common.sh"
 
-[ -f "${1:-}" ] || { echo "FAIL: usage: asf_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
-tunlex=$(realpath "$1")
-runner=()
-[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
+take_arguments "$@"
 compare=$(realpath "$(dirname "$0")/compare_asf_with_mutagen.py")
 require_tools ffmpeg kid3-cli mediainfo
 require_mutagen 'import mutagen.asf'

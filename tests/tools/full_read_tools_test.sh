@@ -9,10 +9,7 @@
 set -uo pipefail
 source "$(dirname "$0")/tools_test_common.sh"
 
-[ -f "${1:-}" ] || { echo "FAIL: usage: full_read_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
-tunlex=$(realpath "$1")
-runner=()
-[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
+take_arguments "$@"
 compare=$(realpath "$(dirname "$0")/compare_with_mutagen.py")
 require_tools sox lame twolame ffmpeg mid3v2 eyeD3 id3v2 kid3-cli
 require_mutagen 'import mutagen.mp3'

@@ -9,10 +9,7 @@
 set -uo pipefail
 source "$(dirname "$0")/tools_test_common.sh"
 
-[ -f "${1:-}" ] || { echo "FAIL: usage: riff_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
-tunlex=$(realpath "$1")
-runner=()
-[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
+take_arguments "$@"
 here=$(realpath "$(dirname "$0")")
 require_tools sox ffmpeg ffprobe
 require_mutagen 'import mutagen.wave, mutagen.aiff, mutagen.dsf'

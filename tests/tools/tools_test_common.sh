@@ -1,9 +1,18 @@
-# What every tool test needs, sourced by each: the tools and mutagen checked (a missing one
-# fails the test, so a machine without them cannot pass by skipping), a scratch folder, and
-# `run`, which fails the test with the tool's output when making a fixture fails.
+# What every tool test needs, sourced by each: its arguments, the tools and mutagen checked (a
+# missing one fails the test, so a machine without them cannot pass by skipping), a scratch
+# folder, and `run`, which fails the test with the tool's output when making a fixture fails.
 
 # python3-mutagen installs into the system's interpreter, whatever python3 is first on PATH.
 python=/usr/bin/python3
+
+# PATH/TO/tunlex [RUNNER]: sets tunlex, and runner to the compare scripts' --runner option
+# (none without a RUNNER).
+take_arguments() {  # the test's arguments
+  [ -f "${1:-}" ] || { echo "FAIL: usage: $(basename "$0") PATH/TO/tunlex [RUNNER]"; exit 1; }
+  tunlex=$(realpath "$1")
+  runner=()
+  if [ -n "${2:-}" ]; then runner=(--runner "$(realpath "$2")"); fi
+}
 
 require_tools() {  # tool...
   local tool

@@ -8,10 +8,7 @@
 set -uo pipefail
 source "$(dirname "$0")/tools_test_common.sh"
 
-[ -f "${1:-}" ] || { echo "FAIL: usage: xiph_tools_test.sh PATH/TO/tunlex [RUNNER]"; exit 1; }
-tunlex=$(realpath "$1")
-runner=()
-[ -n "${2:-}" ] && runner=(--runner "$(realpath "$2")")
+take_arguments "$@"
 compare=$(realpath "$(dirname "$0")/compare_xiph_with_mutagen.py")
 require_tools sox flac metaflac oggenc vorbiscomment opusenc ffmpeg ffprobe mid3v2
 require_mutagen 'import mutagen.oggopus'
