@@ -202,7 +202,6 @@ PrintedFile Printer::print(FileReader& reader, const std::string& path) const {
                                       [](const std::string& answer) { return answer.empty(); });
   if (full_read_adds && !full_reading && !options.quiet && something_empty &&
       !full_read_adds->load(std::memory_order_relaxed) && reader.full_reading_adds(path)) {
-    printed.full_read_adds = true;
     full_read_adds->store(true, std::memory_order_relaxed);
   }
   switch (options.format) {

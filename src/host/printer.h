@@ -17,9 +17,8 @@ namespace host {
 struct PrintedFile {
   std::string output;  // for standard output: the file's lines, or JSON's error record
   bool read = true;
-  std::string error;            // why it could not be read (UTF-8)
-  bool no_audio = false;        // no MPEG audio header found, as far as can be seen
-  bool full_read_adds = false;  // full reading would find more, where it was asked
+  std::string error;      // why it could not be read (UTF-8)
+  bool no_audio = false;  // no MPEG audio header found, as far as can be seen
 };
 
 // Used by reader threads too: printing only reads these, and `paths` may be asked from any
